@@ -1,0 +1,104 @@
+// Where finished messages go: the journal, standard error when asked, and the
+// memory sinks of tests.
+#include "platform/log/log.hpp"
+
+#include <systemd/sd-journal.h>
+#include <syslog.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace sorvane::log {
+
+namespace {
+
+struct MemorySinks {
+  std::mutex mutex;
+  std::vector<MemorySink *> sinks;
+};
+
+MemorySinks &memory_sinks() {
+  static MemorySinks *instance = new MemorySinks;  // deliberately never destroyed
+  return *instance;
+}
+
+bool env_is(const char *name, const char *value) {
+  const char *actual = std::getenv(name);
+  return actual != nullptr && std::strcmp(actual, value) == 0;
+}
+
+int priority(Level level) {
+  switch (level) {
+    case Level::debug: return LOG_DEBUG;
+    case Level::info: return LOG_INFO;
+    case Level::error: return LOG_ERR;
+  }
+  return LOG_INFO;
+}
+
+const char *level_name(Level level) {
+  switch (level) {
+    case Level::debug: return "debug";
+    case Level::info: return "info";
+    case Level::error: return "error";
+  }
+  return "info";
+}
+
+}  // namespace
+
+void emit(sorvane_log *handle, Level level, const std::string &message) {
+  const char *subsystem = sorvane_log_subsystem(handle);
+  const char *category = sorvane_log_category(handle);
+  {
+    MemorySinks &m = memory_sinks();
+    std::lock_guard lock(m.mutex);
+    for (MemorySink *sink : m.sinks) sink->add(Record{subsystem, category, level, message});
+  }
+  if (level == Level::debug && !env_is("SORVANE_LOG_LEVEL", "debug")) return;
+  if (env_is("SORVANE_LOG", "stderr")) {
+    std::fprintf(stderr, "%s [%s] %s: %s\n", subsystem, category, level_name(level), message.c_str());
+  }
+  // Fails silently when no journal is reachable.
+  sd_journal_send("MESSAGE=%s", message.c_str(), "PRIORITY=%i", priority(level), "SYSLOG_IDENTIFIER=%s", subsystem,
+                  "CATEGORY=%s", category, nullptr);
+}
+
+MemorySink::MemorySink() {
+  MemorySinks &m = memory_sinks();
+  std::lock_guard lock(m.mutex);
+  m.sinks.push_back(this);
+}
+
+MemorySink::~MemorySink() {
+  MemorySinks &m = memory_sinks();
+  std::lock_guard lock(m.mutex);
+  std::erase(m.sinks, this);
+}
+
+void MemorySink::add(Record record) {
+  std::lock_guard lock(mutex_);
+  records_.push_back(std::move(record));
+}
+
+std::vector<Record> MemorySink::records() const {
+  std::lock_guard lock(mutex_);
+  return records_;
+}
+
+std::vector<std::string> MemorySink::messages(std::string_view category) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto &r : records_)
+    if (r.category == category) out.push_back(r.message);
+  return out;
+}
+
+void MemorySink::clear() {
+  std::lock_guard lock(mutex_);
+  records_.clear();
+}
+
+}  // namespace sorvane::log

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, then runs sorvane_cli with the given arguments.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/tools/bootstrap"
+cli="${SORVANE_BUILD_DIR:-$here/build}/Sorvane/bin/sorvane_cli"
+if [ ! -x "$cli" ]; then
+  echo "run.sh: sorvane_cli is not built yet" >&2
+  exit 1
+fi
+exec "$cli" "$@"

@@ -1,0 +1,76 @@
+#include "platform/log/log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace sorvane::log {
+namespace {
+
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { unsetenv("SORVANE_LOG_PRIVATE"); }
+  MemorySink sink;
+};
+
+TEST_F(LogTest, SamePairGivesSameHandle) {
+  sorvane_log *a = sorvane_log_create("org.example", "One");
+  EXPECT_EQ(a, sorvane_log_create("org.example", "One"));
+  EXPECT_NE(a, sorvane_log_create("org.example", "Two"));
+  EXPECT_STREQ(sorvane_log_category(a), "One");
+  EXPECT_EQ(Handle("org.example", "One").native(), a);
+}
+
+struct FormatCase {
+  const char *format;
+  std::vector<Argument> arguments;
+  bool show_private;
+  const char *expected;
+};
+
+TEST_F(LogTest, FormatsPlaceholdersWithPrivacy) {
+  const std::vector<FormatCase> cases = {
+      {"Using theme `%{public}s`.", {std::string("acid")}, false, "Using theme `acid`."},
+      {"Image %{private}@ not found!", {std::string("/home/a.png")}, false, "Image <private> not found!"},
+      {"Image %{private}@ not found!", {std::string("/home/a.png")}, true, "Image /home/a.png not found!"},
+      {"%{public}s (%{public}d)", {std::string("No such file"), std::int64_t{2}}, false, "No such file (2)"},
+      {"plain %s and %d", {std::string("secret"), std::int64_t{-7}}, false, "plain <private> and -7"},
+      {"100%% done, %{public}s", {std::string("ok")}, false, "100% done, ok"},
+      {"%{public}s and %{public}s", {std::string("one")}, false, "one and (missing)"},
+      {"broken %{public", {}, false, "broken %{public"},
+      {"%{public}.*s", {std::int64_t{3}, std::string("abcdef")}, false, "abc"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(format_message(c.format, c.arguments, c.show_private), c.expected) << c.format;
+  }
+}
+
+TEST_F(LogTest, DocumentTextIsNeverAFormat) {
+  Handle("org.example", "Doc").error("%{public}s", "%s%n%d");
+  ASSERT_EQ(sink.messages("Doc").size(), 1u);
+  EXPECT_EQ(sink.messages("Doc")[0], "%s%n%d");
+}
+
+TEST_F(LogTest, CInterfaceReadsVarargsByConversion) {
+  sorvane_log *log = sorvane_log_create("org.example", "C");
+  sorvane_log_error(log, "Unable to open file %{private}s: %{public}s (%{public}d)! %{public}zu %{public}ld",
+                    "/x.png", "No such file or directory", 2, static_cast<size_t>(5), 9L);
+  sorvane_log_debug(log, "debug %{public}s", "kept");
+  const auto records = sink.records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].message, "Unable to open file <private>: No such file or directory (2)! 5 9");
+  EXPECT_EQ(records[0].level, Level::error);
+  EXPECT_EQ(records[0].subsystem, "org.example");
+  EXPECT_EQ(records[1].level, Level::debug);
+}
+
+TEST_F(LogTest, NullTextsAreSafe) {
+  sorvane_log *log = sorvane_log_create("org.example", "Null");
+  sorvane_log_error(log, "%{public}s", static_cast<const char *>(nullptr));
+  sorvane_log_error(log, nullptr);
+  Handle(log).error("%{public}s", static_cast<const char *>(nullptr));
+  EXPECT_EQ(sink.messages("Null"), (std::vector<std::string>{"(null)", "(null)"}));
+}
+
+}  // namespace
+}  // namespace sorvane::log
