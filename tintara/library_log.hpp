@@ -1,10 +1,10 @@
-// The log handle of libtintara's own category.
+// The library's own log handle: the product's subsystem, category "libtintara".
 #pragma once
 
 #include "platform/log/log.hpp"
 
-namespace sorvane::tintara {
+namespace tintara {
 
-const log::Handle &library_log();
+const sorvane::log::Handle &library_log();
 
-}  // namespace sorvane::tintara
+}  // namespace tintara

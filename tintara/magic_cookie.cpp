@@ -7,7 +7,7 @@ namespace sorvane::tintara {
 void log_magic_error(magic_t cookie) {
   // magic_error answers NULL when libmagic has no text for the failure.
   const char *text = cookie != nullptr ? magic_error(cookie) : nullptr;
-  library_log().error("libmagic: %{public}s", text != nullptr ? text : "no error text");
+  ::tintara::library_log().error("libmagic: %{public}s", text != nullptr ? text : "no error text");
 }
 
 MagicCookie open_magic(int flags, const char *database) {

@@ -39,7 +39,7 @@ extern "C" char *magic_get_mime_by_file(const char *path, const char *magic_data
   }
   if (*answer == '\0') return nullptr;
   if (!is_media_type(answer)) {
-    library_log().error("libmagic: %{public}s", answer);
+    ::tintara::library_log().error("libmagic: %{public}s", answer);
     return nullptr;
   }
   return ::strdup(answer);

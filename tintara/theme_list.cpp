@@ -72,7 +72,7 @@ int list_themes(HThemeInfo ***list, int *count) {
   while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
   auto paths = matching_files(folder, "*.theme");
   if (paths.empty()) {
-    library_log().error("Could not access directory %{public}s.", pattern.c_str());
+    ::tintara::library_log().error("Could not access directory %{public}s.", pattern.c_str());
     return 1;
   }
   std::sort(paths.begin(), paths.end());
@@ -84,7 +84,7 @@ int list_themes(HThemeInfo ***list, int *count) {
       entries[stored] = read_entry(path, themes_folder, base16_folder);
       ++stored;
     } catch (const std::exception &error) {
-      library_log().error("Failed to read '%{public}s': %{public}s", path.c_str(), error.what());
+      ::tintara::library_log().error("Failed to read '%{public}s': %{public}s", path.c_str(), error.what());
     }
   }
   *list = entries;

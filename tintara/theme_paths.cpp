@@ -1,5 +1,7 @@
 #include "tintara/theme_paths.hpp"
 
+#include "tintara/data_dir.hpp"
+
 #include <sys/stat.h>
 
 #include <string_view>
@@ -17,11 +19,12 @@ bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// Stand-in until the data directory's own search list is reachable here.
-std::vector<std::string> search_folders() { return {}; }
+const std::vector<std::string> &search_folders() { return ::tintara::data_dir().search_directories(); }
 
 }  // namespace
 
+// The data directory's own lookup takes regular files only; a themes folder
+// must be found as well, so any kind of entry counts here.
 std::string theme_path(const std::string &name, bool base16) {
   const std::string relative = std::string("themes/") + (base16 ? "base16/" : "") + name;
   for (const auto &folder : search_folders()) {
@@ -31,7 +34,7 @@ std::string theme_path(const std::string &name, bool base16) {
 }
 
 std::string first_data_folder() {
-  const auto folders = search_folders();
+  const auto &folders = search_folders();
   return folders.empty() ? std::string() : folders.front();
 }
 

@@ -120,7 +120,7 @@ HTheme *read_theme(const std::string &name_or_path) {
     fill_record(script, *theme, *canonical);
     return theme.release();
   } catch (const std::exception &error) {
-    library_log().error("Unable to parse lua file '%{public}s: %{public}s.'", canonical->c_str(), error.what());
+    ::tintara::library_log().error("Unable to parse lua file '%{public}s: %{public}s.'", canonical->c_str(), error.what());
     return nullptr;
   }
 }
