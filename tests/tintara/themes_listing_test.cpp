@@ -1,4 +1,5 @@
 #include "tintara/themes.h"
+#include "tintara/tintara.h"
 
 #include "platform/log/log.hpp"
 #include "themes_test_support.hpp"
@@ -123,4 +124,18 @@ TEST(ThemesListing, CallbackVariantAndReleaseOfEmptyLists) {
   EXPECT_EQ(seen.count, 3);
   Listing listing;
   listing.release(nullptr, 0);  // a NULL list with count 0 frees nothing else
+}
+
+TEST(ThemesListing, ListsTheThemesFolderOfTheFirstSearchFolderThatHasOne) {
+  ScratchFolder home;
+  ::setenv("HOME", home.path().c_str(), 1);
+  ::unsetenv("HIGHLIGHT_DATADIR");
+  highlight_init(kThemeData.c_str());
+  ScratchFolder elsewhere;
+  WorkingDirectory here(elsewhere.path());
+  Listing listing;
+  ASSERT_EQ(listing.status, 0);
+  EXPECT_EQ(listing.names(), (std::vector<std::string>{"acid", "base16/ocean", "nightfall"}));
+  const std::string folder = std::filesystem::canonical(kThemeData).string() + "/themes/";
+  EXPECT_EQ(std::string(listing.list[1]->path), folder + "base16/ocean.theme");
 }

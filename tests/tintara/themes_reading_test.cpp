@@ -1,4 +1,5 @@
 #include "tintara/themes.h"
+#include "tintara/tintara.h"
 
 #include "platform/log/log.hpp"
 #include "themes_test_support.hpp"
@@ -193,4 +194,25 @@ TEST(ThemesReading, CallbackVariantHandsOverTheRecordAndStatusOnce) {
   EXPECT_EQ(highlight_get_theme("no-such-theme", &seen, callback), 1);
   EXPECT_EQ(seen.calls, 2);
   EXPECT_EQ(seen.status, 1);
+}
+
+TEST(ThemesReading, ThemesOfTheDataFolderAreStandardAndBase16OnesBoth) {
+  ScratchFolder home;
+  ::setenv("HOME", home.path().c_str(), 1);
+  ::unsetenv("HIGHLIGHT_DATADIR");
+  highlight_init(kThemeData.c_str());
+  ScratchFolder elsewhere;
+  WorkingDirectory here(elsewhere.path());
+  ReadTheme acid("acid");
+  ASSERT_EQ(acid.status, 0);
+  EXPECT_STREQ(acid.theme->desc, "Acid test") << "the first search folder wins over the system's acid";
+  EXPECT_EQ(acid.theme->standard, 1);
+  EXPECT_EQ(acid.theme->base16, 0);
+  ReadTheme ocean("base16/ocean");
+  ASSERT_EQ(ocean.status, 0);
+  EXPECT_EQ(ocean.theme->standard, 1);
+  EXPECT_EQ(ocean.theme->base16, 1);
+  ReadTheme outside(kThemeFiles + "/plain_style");
+  ASSERT_EQ(outside.status, 0);
+  EXPECT_EQ(outside.theme->standard, 0);
 }
