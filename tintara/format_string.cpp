@@ -77,8 +77,11 @@ extern "C" char *highlight_format_string2(const char *code, const char *language
     log.error("Cannot run the highlighting engine: %{public}s", run.error);
   } else if (run.timed_out) {
     log.error("The highlighting engine took too long for %{public}s.lang", syntax);
-  } else {
+  } else if (std::string message = tintara::engine_message(run.err);
+             message.empty() || message.find("Unknown source file extension") != std::string::npos) {
     log.error("Unknown source file extension %{public}s", syntax);
+  } else {
+    log.error("Cannot highlight %{public}s: %{public}s", syntax, message);
   }
   return fail(exit);
 }

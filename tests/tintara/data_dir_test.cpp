@@ -89,6 +89,8 @@ TEST(FileTypeMapping, BrokenOrHostileMappingLeavesTheTablesAsTheyWere) {
   const std::string hostile[] = {
       "FileMapping = { { Lang=\"c\", ",                                      // syntax error
       "while true do end",                                                   // endless loop
+      "local s = string.rep('x', 1 << 30)",                                  // memory without end
+      "local t = {} for i = 1, 1e9 do t[i] = i end",                         // memory, bit by bit
       "os.execute('touch " + (temp / "ran").string() + "')",                 // no os library
       "io.open('" + (temp / "ran").string() + "', 'w')",                     // no io library
   };
