@@ -1,6 +1,7 @@
 #include "extensions/registration.h"
 
 #include "extensions/core_extensions.h"
+#include "extensions/inlineimage.h"
 
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm/registry.h>
@@ -17,6 +18,7 @@ constexpr ExtensionCreator kExtensionCreators[] = {
     create_autolink_extension,
     create_tagfilter_extension,
     create_tasklist_extension,
+    create_inlineimage_extension,
 };
 
 int core_extensions_registration(cmark_plugin *plugin) {
