@@ -1,0 +1,7 @@
+# The platform layers under Settings: stored settings, change notification,
+# bundles, the group container, the desktop appearance and text files.
+if(TARGET sorvane_rendering)
+  target_link_libraries(sorvane_rendering PUBLIC
+    sorvane_bundle sorvane_defaults sorvane_notification sorvane_container sorvane_appearance
+    sorvane_textfile nlohmann_json::nlohmann_json PkgConfig::GIO)
+endif()
