@@ -49,6 +49,8 @@ std::vector<std::string> rank_candidates(const Model &model, std::string_view co
   if (candidates.empty() || looks_like_prose(content)) return {};
   std::unordered_map<std::string, int> token_counts;
   for (auto &token : tokenize(content)) ++token_counts[std::move(token)];
+  // Without a token only the share of samples would speak.
+  if (token_counts.empty()) return {};
 
   std::vector<std::pair<double, std::string>> scored;
   std::vector<std::string> unscored;
