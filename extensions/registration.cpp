@@ -1,6 +1,7 @@
 #include "extensions/registration.h"
 
 #include "extensions/core_extensions.h"
+#include "extensions/syntax_highlight.h"
 
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm/registry.h>
@@ -9,14 +10,17 @@ namespace {
 
 using ExtensionCreator = cmark_syntax_extension *(*)();
 
-// Registration order. Parsers attach extensions by name, so this order only
-// shows in the registry's listing.
+// One row per extension, in registration order: table, strikethrough,
+// autolink, tagfilter, tasklist, mention, inlineimage, syntaxhighlight, emoji,
+// heads. Parsers attach extensions by name, so the order only shows in the
+// registry's listing. "checkbox" is deliberately not registered.
 constexpr ExtensionCreator kExtensionCreators[] = {
     create_table_extension,
     create_strikethrough_extension,
     create_autolink_extension,
     create_tagfilter_extension,
     create_tasklist_extension,
+    create_syntaxhighlight_extension,
 };
 
 int core_extensions_registration(cmark_plugin *plugin) {
