@@ -2,6 +2,7 @@
 
 #include "extensions/core_extensions.h"
 #include "extensions/inlineimage.h"
+#include "extensions/syntax_highlight.h"
 
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm/registry.h>
@@ -10,8 +11,10 @@ namespace {
 
 using ExtensionCreator = cmark_syntax_extension *(*)();
 
-// Registration order. Parsers attach extensions by name, so this order only
-// shows in the registry's listing.
+// One row per extension, in registration order: table, strikethrough,
+// autolink, tagfilter, tasklist, mention, inlineimage, syntaxhighlight, emoji,
+// heads. Parsers attach extensions by name, so the order only shows in the
+// registry's listing. "checkbox" is deliberately not registered.
 constexpr ExtensionCreator kExtensionCreators[] = {
     create_table_extension,
     create_strikethrough_extension,
@@ -19,6 +22,7 @@ constexpr ExtensionCreator kExtensionCreators[] = {
     create_tagfilter_extension,
     create_tasklist_extension,
     create_inlineimage_extension,
+    create_syntaxhighlight_extension,
 };
 
 int core_extensions_registration(cmark_plugin *plugin) {

@@ -211,6 +211,8 @@ ChildResult run_child(const ChildRequest &request) {
   posix_spawn_file_actions_adddup2(actions.get(), input.child.get(), STDIN_FILENO);
   posix_spawn_file_actions_adddup2(actions.get(), out.child.get(), STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(actions.get(), err.child.get(), STDERR_FILENO);
+  // Descriptors the host opened without close-on-exec stay out of the child.
+  posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
   if (!request.working_directory.empty()) {
     posix_spawn_file_actions_addchdir_np(actions.get(), request.working_directory.c_str());
   }

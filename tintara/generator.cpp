@@ -56,4 +56,14 @@ std::vector<std::string> Generator::options() const {
   return out;
 }
 
+std::vector<std::string> Generator::style_sheet_options() const {
+  std::vector<std::string> out{"--print-style", "--stdout", "--out-format=html", option("class-name", class_name)};
+  if (inline_css) out.push_back("--inline-css");
+  if (omit_version_comment) out.push_back("--no-version-info");
+  if (!base_font.empty()) out.push_back(option("font", base_font));
+  if (!base_font_size.empty()) out.push_back(option("font-size", base_font_size));
+  if (theme_loaded) out.push_back(option("config-file", theme_file));
+  return out;
+}
+
 }  // namespace tintara

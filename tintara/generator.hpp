@@ -51,8 +51,11 @@ struct Generator {
   bool theme_loaded = false;
   std::unique_ptr<PrivateFolder> theme_folder;   // holds copies of themes named otherwise
 
-  // Options shared by every run: output form, line numbers, wrapping, font, theme.
+  // Options of a formatting run: output form, line numbers, wrapping, font, theme.
   std::vector<std::string> options() const;
+  // Options of a style-sheet run (the engine prints no style sheet when asked
+  // to include it in a document).
+  std::vector<std::string> style_sheet_options() const;
 };
 
 // The process-wide generator; empty until highlight_init_generator.

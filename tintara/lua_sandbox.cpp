@@ -1,5 +1,6 @@
 #include "tintara/lua_sandbox.hpp"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,22 @@ namespace {
 // Generous for any data file, small enough to stop an endless loop quickly.
 constexpr int kInstructionBudget = 50'000'000;
 constexpr int kHookEvery = 10'000;
+constexpr size_t kMemoryBudget = 64u << 20;
+
+// lua_Alloc with a ceiling: a request beyond the budget fails as "not enough memory".
+void *bounded_alloc(void *budget, void *block, size_t old_size, size_t new_size) {
+  size_t &in_use = *static_cast<size_t *>(budget);
+  if (block == nullptr) old_size = 0;
+  if (new_size == 0) {
+    std::free(block);
+    in_use -= old_size;
+    return nullptr;
+  }
+  if (new_size > old_size && new_size - old_size > kMemoryBudget - in_use) return nullptr;
+  void *grown = std::realloc(block, new_size);
+  if (grown != nullptr) in_use = in_use - old_size + new_size;
+  return grown;
+}
 
 void budget_hook(lua_State *state, lua_Debug *) {
   int *used = static_cast<int *>(*static_cast<void **>(lua_getextraspace(state)));
@@ -29,7 +46,7 @@ void remove_global(lua_State *state, const char *name) {
 
 }  // namespace
 
-LuaSandbox::LuaSandbox() : state_(luaL_newstate()) {
+LuaSandbox::LuaSandbox() : state_(lua_newstate(bounded_alloc, &memory_in_use_)) {
   lua_State *L = state_.get();
   if (L == nullptr) return;
   open_library(L, LUA_GNAME, luaopen_base);

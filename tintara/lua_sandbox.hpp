@@ -1,7 +1,7 @@
 // A Lua 5.4 state for reading data files written as Lua (the file-type mapping,
 // themes): only the base, string, table and math libraries, without the base
-// functions that reach files or load code, and an instruction budget so that a
-// hostile file cannot hang the caller.
+// functions that reach files or load code, and budgets of instructions and
+// memory so that a hostile file can neither hang the caller nor exhaust it.
 #pragma once
 
 #include <lua.hpp>
@@ -24,6 +24,7 @@ class LuaSandbox {
   lua_State *state() const { return state_.get(); }
 
  private:
+  size_t memory_in_use_ = 0;
   struct Closer {
     void operator()(lua_State *state) const { lua_close(state); }
   };

@@ -47,7 +47,7 @@ TEST(Registration, RegistersOnceInTableOrder) {
   EXPECT_EQ(registered_names(), first);
 
   EXPECT_TRUE(is_in_order_of(first, kFullOrder)) << ::testing::PrintToString(first);
-  for (const char *required : {"table", "strikethrough", "autolink", "tagfilter", "tasklist"}) {
+  for (const char *required : {"table", "strikethrough", "autolink", "tagfilter", "tasklist", "syntaxhighlight"}) {
     EXPECT_THAT(first, ::testing::Contains(required));
   }
 }

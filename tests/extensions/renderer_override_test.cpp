@@ -22,7 +22,7 @@ TEST(RendererOverride, LibraryIsTheReleaseTheOverridesAreWrittenFor) {
 
 TEST(RendererOverride, RegistrationIsTheSystemsOwn) {
   cmark_gfm_core_extensions_ensure_registered();
-  for (const char *name : {"table", "strikethrough", "autolink", "tagfilter", "tasklist"}) {
+  for (const char *name : {"table", "strikethrough", "autolink", "tagfilter", "tasklist", "syntaxhighlight"}) {
     EXPECT_NE(cmark_find_syntax_extension(name), nullptr) << name;
   }
 }
