@@ -1,6 +1,7 @@
 #include "extensions/registration.h"
 
 #include "extensions/core_extensions.h"
+#include "extensions/inlineimage.h"
 #include "extensions/syntax_highlight.h"
 
 #include <cmark-gfm-extension_api.h>
@@ -20,6 +21,7 @@ constexpr ExtensionCreator kExtensionCreators[] = {
     create_autolink_extension,
     create_tagfilter_extension,
     create_tasklist_extension,
+    create_inlineimage_extension,
     create_syntaxhighlight_extension,
 };
 

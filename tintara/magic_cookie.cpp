@@ -2,12 +2,12 @@
 
 #include "tintara/library_log.hpp"
 
-namespace sorvane::tintara {
+namespace tintara {
 
 void log_magic_error(magic_t cookie) {
   // magic_error answers NULL when libmagic has no text for the failure.
   const char *text = cookie != nullptr ? magic_error(cookie) : nullptr;
-  ::tintara::library_log().error("libmagic: %{public}s", text != nullptr ? text : "no error text");
+  library_log().error("libmagic: %{public}s", text != nullptr ? text : "no error text");
 }
 
 MagicCookie open_magic(int flags, const char *database) {
@@ -23,4 +23,4 @@ MagicCookie open_magic(int flags, const char *database) {
   return cookie;
 }
 
-}  // namespace sorvane::tintara
+}  // namespace tintara

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace sorvane::tintara {
+namespace tintara {
 
 struct MagicCookieCloser {
   void operator()(magic_t cookie) const { magic_close(cookie); }
@@ -21,4 +21,4 @@ MagicCookie open_magic(int flags, const char *database);
 // Logs libmagic's error text of `cookie` (which may be NULL).
 void log_magic_error(magic_t cookie);
 
-}  // namespace sorvane::tintara
+}  // namespace tintara

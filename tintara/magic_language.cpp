@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
-namespace sorvane::tintara {
+namespace tintara {
 namespace {
 
 struct DescriptionRow {
@@ -58,10 +58,10 @@ std::string_view language_for_description(std::string_view description) {
 }
 
 }  // namespace
-}  // namespace sorvane::tintara
+}  // namespace tintara
 
 extern "C" char *magic_guess_language(const char *code, const char *magic_database) {
-  using namespace sorvane::tintara;
+  using namespace tintara;
   if (code == nullptr) return nullptr;
   MagicCookie cookie = open_magic(MAGIC_NONE, magic_database);
   if (!cookie) return nullptr;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace sorvane::tintara {
+namespace tintara {
 namespace {
 
 // libmagic answers some failures with a text instead of NULL ("cannot open
@@ -25,10 +25,10 @@ bool is_media_type(std::string_view answer) {
 }
 
 }  // namespace
-}  // namespace sorvane::tintara
+}  // namespace tintara
 
 extern "C" char *magic_get_mime_by_file(const char *path, const char *magic_database) {
-  using namespace sorvane::tintara;
+  using namespace tintara;
   if (path == nullptr) return nullptr;
   MagicCookie cookie = open_magic(MAGIC_MIME_TYPE | MAGIC_ERROR | MAGIC_SYMLINK, magic_database);
   if (!cookie) return nullptr;
@@ -39,7 +39,7 @@ extern "C" char *magic_get_mime_by_file(const char *path, const char *magic_data
   }
   if (*answer == '\0') return nullptr;
   if (!is_media_type(answer)) {
-    ::tintara::library_log().error("libmagic: %{public}s", answer);
+    library_log().error("libmagic: %{public}s", answer);
     return nullptr;
   }
   return ::strdup(answer);

@@ -26,22 +26,19 @@ std::string theme_path_for(const std::string &name_or_path) {
   return tintara::data_dir().theme_path(name);
 }
 
-// The engine loads a theme only from a file whose name ends in ".theme"; a
-// theme named otherwise is copied under such a name into a folder of our own.
+// The engine loads a theme only from a file whose name ends in ".theme", so the
+// theme is copied under such a name into a folder of the generator's own. The
+// copy also keeps the theme as it was when it was set, as a loaded theme would
+// be, whatever later happens to the file or to the current folder.
 bool engine_theme_file(tintara::Generator &generator, const std::string &path, std::string &file, std::string &error) {
-  std::error_code failure;
-  std::string absolute = fs::absolute(path, failure).string();
-  if (tintara::ends_with(absolute, ".theme")) {
-    file = absolute;
-    return true;
-  }
   if (!generator.theme_folder) generator.theme_folder = std::make_unique<tintara::PrivateFolder>();
   if (!generator.theme_folder->ok()) {
     error = "cannot make a temporary folder for " + path;
     return false;
   }
   file = generator.theme_folder->path() + "/current.theme";
-  fs::copy_file(absolute, file, fs::copy_options::overwrite_existing, failure);
+  std::error_code failure;
+  fs::copy_file(path, file, fs::copy_options::overwrite_existing, failure);
   if (failure) error = "cannot open " + path + ": " + failure.message();
   return !failure;
 }
@@ -58,7 +55,11 @@ bool init_theme(tintara::Generator &generator, const std::string &path, std::str
   if (!engine_theme_file(generator, path, file, error)) return false;
   tintara::ChildResult check = tintara::engine::run({"--print-style", "--stdout", "--config-file=" + file});
   if (!check.succeeded()) {
+    // The engine names the copy; the caller knows the theme by its own path.
     error = tintara::engine_message(check.err);
+    for (auto at = error.find(file); at != std::string::npos; at = error.find(file, at + path.size())) {
+      error = error.substr(0, at) + path + error.substr(at + file.size());
+    }
     if (error.empty()) error = check.timed_out ? "the theme took too long to load: " + path : "cannot load " + path;
     return false;
   }

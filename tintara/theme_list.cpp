@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace sorvane::tintara {
+namespace tintara {
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,7 +72,7 @@ int list_themes(HThemeInfo ***list, int *count) {
   while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
   auto paths = matching_files(folder, "*.theme");
   if (paths.empty()) {
-    ::tintara::library_log().error("Could not access directory %{public}s.", pattern.c_str());
+    library_log().error("Could not access directory %{public}s.", pattern.c_str());
     return 1;
   }
   std::sort(paths.begin(), paths.end());
@@ -84,7 +84,7 @@ int list_themes(HThemeInfo ***list, int *count) {
       entries[stored] = read_entry(path, themes_folder, base16_folder);
       ++stored;
     } catch (const std::exception &error) {
-      ::tintara::library_log().error("Failed to read '%{public}s': %{public}s", path.c_str(), error.what());
+      library_log().error("Failed to read '%{public}s': %{public}s", path.c_str(), error.what());
     }
   }
   *list = entries;
@@ -93,14 +93,14 @@ int list_themes(HThemeInfo ***list, int *count) {
 }
 
 }  // namespace
-}  // namespace sorvane::tintara
+}  // namespace tintara
 
 extern "C" int highlight_list_themes2(HThemeInfo ***list, int *count, HThemeInfoListReleaseFunc *release) {
   if (list != nullptr) *list = nullptr;
   if (count != nullptr) *count = 0;
-  if (release != nullptr) *release = sorvane::tintara::release_theme_info_list;
+  if (release != nullptr) *release = tintara::release_theme_info_list;
   if (list == nullptr || count == nullptr) return 1;
-  return sorvane::tintara::list_themes(list, count);
+  return tintara::list_themes(list, count);
 }
 
 extern "C" int highlight_list_themes(void *context, HThemeListCallback callback) {

@@ -1,22 +1,19 @@
 #include "tintara/theme_paths.hpp"
 
 #include "tintara/data_dir.hpp"
+#include "tintara/text.hpp"
 
 #include <sys/stat.h>
 
 #include <string_view>
 #include <vector>
 
-namespace sorvane::tintara {
+namespace tintara {
 namespace {
 
 bool entry_exists(const std::string &path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0;
-}
-
-bool ends_with(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 const std::vector<std::string> &search_folders() { return ::tintara::data_dir().search_directories(); }
@@ -47,4 +44,4 @@ std::optional<std::string> find_theme_file(const std::string &name_or_path) {
   return path;
 }
 
-}  // namespace sorvane::tintara
+}  // namespace tintara

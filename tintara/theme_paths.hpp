@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace sorvane::tintara {
+namespace tintara {
 
 // The path of "themes/" (with `base16`, "themes/base16/") followed by `name`
 // below the first search folder that holds it; without such a folder the
@@ -21,4 +21,4 @@ std::string first_data_folder();
 // Nothing when no such file exists.
 std::optional<std::string> find_theme_file(const std::string &name_or_path);
 
-}  // namespace sorvane::tintara
+}  // namespace tintara

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace sorvane::tintara {
+namespace tintara {
 namespace {
 
 struct ThemeDeleter {
@@ -120,16 +120,16 @@ HTheme *read_theme(const std::string &name_or_path) {
     fill_record(script, *theme, *canonical);
     return theme.release();
   } catch (const std::exception &error) {
-    ::tintara::library_log().error("Unable to parse lua file '%{public}s: %{public}s.'", canonical->c_str(), error.what());
+    library_log().error("Unable to parse lua file '%{public}s: %{public}s.'", canonical->c_str(), error.what());
     return nullptr;
   }
 }
 
-}  // namespace sorvane::tintara
+}  // namespace tintara
 
 extern "C" HTheme *highlight_get_theme2(const char *name_or_path, int *status, HThemeReleaseFunc *release) {
-  if (release != nullptr) *release = sorvane::tintara::release_theme;
-  HTheme *theme = name_or_path != nullptr ? sorvane::tintara::read_theme(name_or_path) : nullptr;
+  if (release != nullptr) *release = tintara::release_theme;
+  HTheme *theme = name_or_path != nullptr ? tintara::read_theme(name_or_path) : nullptr;
   if (status != nullptr) *status = theme != nullptr ? 0 : 1;
   return theme;
 }

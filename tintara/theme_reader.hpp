@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace sorvane::tintara {
+namespace tintara {
 
 // The appearance that "Categories" gives ("light" 1, "dark" 2, the last of
 // the two wins), starting from `appearance`.
@@ -15,4 +15,4 @@ int32_t read_appearance(ThemeScript &script, int32_t appearance);
 // The record of the theme file that the argument names, or NULL.
 HTheme *read_theme(const std::string &name_or_path);
 
-}  // namespace sorvane::tintara
+}  // namespace tintara

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace sorvane::tintara {
+namespace tintara {
 
 HTheme *allocate_theme() { return static_cast<HTheme *>(std::calloc(1, sizeof(HTheme))); }
 
@@ -40,4 +40,4 @@ void release_theme_info_list(HThemeInfo **list, int count) {
   std::free(list);
 }
 
-}  // namespace sorvane::tintara
+}  // namespace tintara

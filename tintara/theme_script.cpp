@@ -11,7 +11,7 @@ extern "C" {
 #include <lualib.h>
 }
 
-namespace sorvane::tintara {
+namespace tintara {
 
 // Counts the bytes the state holds so that a theme cannot exhaust memory.
 struct ThemeScript::Allocator {
@@ -280,4 +280,4 @@ void ThemeScript::for_each_value(const std::function<void()> &visit) {
   lua_settop(state_, table);
 }
 
-}  // namespace sorvane::tintara
+}  // namespace tintara

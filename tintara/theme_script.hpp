@@ -11,7 +11,7 @@
 
 struct lua_State;
 
-namespace sorvane::tintara {
+namespace tintara {
 
 // Raised when the file cannot be loaded or run, or a global has another kind
 // than the reader expects; what() is the reason.
@@ -60,4 +60,4 @@ class ThemeScript {
   lua_State *state_ = nullptr;
 };
 
-}  // namespace sorvane::tintara
+}  // namespace tintara

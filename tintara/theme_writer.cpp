@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace sorvane::tintara {
+namespace tintara {
 namespace {
 
 // The contents of a Lua double-quoted string that reads back as exactly
@@ -101,11 +101,11 @@ std::string theme_file_text(const HTheme &theme) {
 }
 
 }  // namespace
-}  // namespace sorvane::tintara
+}  // namespace tintara
 
 extern "C" int highlight_save_theme(const char *path, const HTheme *theme) {
   if (path == nullptr || theme == nullptr) return 1;
-  const std::string text = sorvane::tintara::theme_file_text(*theme);
+  const std::string text = tintara::theme_file_text(*theme);
   std::FILE *file = std::fopen(path, "wb");
   if (file == nullptr) return 1;
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
