@@ -1,7 +1,9 @@
 #include "rendering/extension_attach.hpp"
 
+#include "extensions/inlineimage.h"
 #include "extensions/syntax_highlight.h"
 #include "rendering/appearance_choice.hpp"
+#include "rendering/image_callbacks.hpp"
 #include "rendering/log_categories.hpp"
 
 #include <algorithm>
@@ -52,8 +54,15 @@ void attachInlineImage(cmark_parser *parser, const Settings &settings, const std
       findExtension("inlineimage", "Could not enable markdown `local inline image` extension!");
   if (!extension) return;
   cmark_parser_attach_syntax_extension(parser, extension);
+  const std::string folder = absoluteFolder(baseDir);
+  cmark_syntax_extension_inlineimage_set_wd(extension, folder.c_str());
+  cmark_syntax_extension_inlineimage_set_mime_callback(extension, mimeTypeCallback, nullptr);
   OSLog::rendering().debug("Enabled markdown `local inline image` extension with working path set to `%{public}s.",
-                           absoluteFolder(baseDir));
+                           folder);
+  // Without raw HTML in the output there is nothing to rewrite, and an earlier
+  // render's callback would only parse every HTML node for nothing.
+  cmark_syntax_extension_inlineimage_set_unsafe_html_processor_callback(
+      extension, settings.unsafeHTMLOption ? unsafeHTMLProcessorCallback : nullptr, nullptr);
 }
 
 void attachEmoji(cmark_parser *parser, const Settings &settings) {

@@ -13,7 +13,7 @@ namespace {
 
 std::string debugTable(Appearance appearance = Appearance::light) {
   cmark_gfm_core_extensions_ensure_registered();
-  return Settings::shared().renderDebugInfo(appearance, "/docs/folder");
+  return PipelineTest::settings().renderDebugInfo(appearance, "/docs/folder");
 }
 
 std::string row(const std::string &name, const std::string &value) {

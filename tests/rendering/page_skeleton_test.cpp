@@ -30,7 +30,7 @@ std::string filled(std::string page, const std::string &style, const std::string
 
 std::string page(const std::string &title, const std::string &body, const std::string &header = "",
                  const std::string &footer = "", Appearance appearance = Appearance::light) {
-  return Settings::shared().getCompleteHTML(title, body, header, footer, "/tmp", appearance);
+  return PipelineTest::settings().getCompleteHTML(title, body, header, footer, "/tmp", appearance);
 }
 
 std::string styleBlocks(const std::string &html) {

@@ -18,7 +18,7 @@ const std::string kTitleTable =
     "<table><tr><td align='right'><strong>title</strong></td><td>Report</td></tr>\n</table>";
 
 std::string renderText(const std::string &text, const std::string &filename = "doc.md") {
-  return Settings::shared().render(text, filename, Appearance::light, "/tmp");
+  return PipelineTest::settings().render(text, filename, Appearance::light, "/tmp");
 }
 
 }  // namespace

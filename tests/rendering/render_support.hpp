@@ -1,24 +1,23 @@
 // Shared set-up of the pipeline tests: a private home, an application
 // resource folder with the highlighting data, the default style sheet and a
-// magic database, and the shared settings back at their factory values.
+// magic database, and for each test a fresh Settings object with the factory
+// values.
 #pragma once
 
 #include "platform/bundle/bundle.hpp"
 #include "rendering/settings.hpp"
+#include "settings_test_access.hpp"
 
+#include <cmark-gfm-core-extensions.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace sorvane {
-
-class SettingsTestAccess {
- public:
-  static void resetToFactoryValues(Settings &settings) { settings.copyStoredOptions(Settings::factorySettings()); }
-};
 
 namespace test {
 
@@ -58,6 +57,7 @@ class PipelineEnvironment : public ::testing::Environment {
       ::setenv(name, folder.c_str(), 1);
     }
     ::unsetenv("HIGHLIGHT_DATADIR");
+    ::setenv("GSETTINGS_BACKEND", "memory", 1);
     fs::create_directories(resourcesFolder());
     fs::create_directory_symlink("/usr/share/highlight", resourcesFolder() / "highlight");
     fs::copy_file(fs::path(SORVANE_TEST_FIXTURES) / "pipeline" / "default.css", resourcesFolder() / "default.css");
@@ -73,12 +73,23 @@ inline const auto *const kEnvironment = ::testing::AddGlobalTestEnvironment(new 
 
 // Each test starts from the factory values with the test resources.
 class PipelineTest : public ::testing::Test {
+ public:
+  // The settings of the running test.
+  static Settings &settings() { return *current(); }
+
  protected:
   void SetUp() override {
-    SettingsTestAccess::resetToFactoryValues(settings());
+    cmark_gfm_core_extensions_ensure_registered();
+    current() = SettingsTestAccess::make(true);
     settings().setResourceBundle(*platform::Bundle::open(resourcesFolder()));
   }
-  static Settings &settings() { return Settings::shared(); }
+  void TearDown() override { current().reset(); }
+
+ private:
+  static std::unique_ptr<Settings> &current() {
+    static std::unique_ptr<Settings> settings;
+    return settings;
+  }
 };
 
 }  // namespace test
