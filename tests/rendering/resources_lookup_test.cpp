@@ -1,6 +1,7 @@
 #include "platform/log/log.hpp"
 #include "rendering/settings.hpp"
 #include "tests/rendering/settings_test_access.hpp"
+#include "tests/support/subprocess.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -90,6 +91,28 @@ TEST_F(ResourceLookup, BuildTreeApplicationFolderHoldsTheResources) {
   const auto magic = settings->resourceBundle().pathForResource("magic", "mgc");
   ASSERT_TRUE(magic.has_value());
   EXPECT_TRUE(fs::is_regular_file(*magic));
+}
+
+// The previewer lives in Application/Contents/PlugIns/<name>.appex and finds
+// the application's resources from there: the test runs a copy of itself from
+// such a place.
+TEST(ResourceLookupInPlugIn, ApplicationContentsFolderIsTheResourceBundle) {
+  if (const char *expected = std::getenv("SORVANE_EXPECTED_STYLE")) {
+    EXPECT_EQ(SettingsTestAccess::make(true)->getBundleContents("default", "css"), expected);
+    return;
+  }
+  TemporaryUser user;
+  const fs::path contents = user.folder() / "Sorvane.app" / "Contents";
+  user.folder().write("Sorvane.app/Contents/Resources/default.css", "from the application");
+  const fs::path plugIn = contents / "PlugIns" / "Lumeris.appex";
+  fs::create_directories(plugIn);
+  fs::copy_file(fs::read_symlink("/proc/self/exe"), plugIn / "lumeris");
+  testing::ProcessOptions options;
+  options.environment = {{"SORVANE_EXPECTED_STYLE", "from the application"}};
+  const auto result =
+      testing::run_process({(plugIn / "lumeris").string(), "--gtest_filter=ResourceLookupInPlugIn.*"}, options);
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("[  PASSED  ] 1 test"), std::string::npos) << result.out;
 }
 
 class CustomStyleSheet : public ::testing::Test {

@@ -196,3 +196,22 @@ TEST(SettingsLoadingRules, LoadingLeavesTheFileAsItWas) {
 
 }  // namespace
 }  // namespace sorvane
+
+namespace sorvane {
+namespace {
+
+// Each test runs in a process of its own, so this is the first use of the
+// shared object in the process.
+TEST(SettingsShared, LoadsTheStoredOptionsOnFirstUse) {
+  testing::TemporaryUser user;
+  user.writeSettings(fixture("every_kind.json"));
+  Settings &shared = Settings::shared();
+  EXPECT_EQ(&shared, &Settings::shared());
+  EXPECT_EQ(shared.syntaxTabsOption, 8);
+  EXPECT_EQ(shared.guessEngine, GuessEngine::accurate);
+  EXPECT_EQ(shared.qlWindowSize(), (Settings::Size{1024, 768}));
+  EXPECT_EQ(Settings::factorySettings().syntaxTabsOption, 4) << "the factory object never loads";
+}
+
+}  // namespace
+}  // namespace sorvane
