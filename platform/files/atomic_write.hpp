@@ -1,0 +1,27 @@
+// Replacing a file's contents so that readers see either the old file or the
+// whole new one: a temporary file in the same folder, checked writes, then a
+// rename over the target.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace sorvane::platform {
+
+struct AtomicWriteOptions {
+  // Mode of a file that does not exist yet, before the umask; an existing
+  // file keeps its own mode.
+  mode_t new_file_mode = 0666;
+  bool apply_umask = true;
+  // fsync the file (and its folder) before reporting success.
+  bool durable = false;
+};
+
+// Empty on success, else the reason ("No such file or directory", ...).
+// On failure the temporary file is removed and the target is untouched.
+std::string write_file_atomically(const std::filesystem::path &target, std::string_view bytes,
+                                  const AtomicWriteOptions &options = {});
+
+}  // namespace sorvane::platform
