@@ -1,0 +1,57 @@
+#include "platform/files/atomic_write.hpp"
+#include "tests/support/temporary_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+using sorvane::platform::write_file_atomically;
+using sorvane::testing::TemporaryFolder;
+
+std::string read_file(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(AtomicWrite, ReplacesKeepingTheModeOfAnExistingFile) {
+  TemporaryFolder folder;
+  const auto file = folder.write("a.txt", "old");
+  ::chmod(file.c_str(), 0640);
+  EXPECT_EQ(write_file_atomically(file, "new"), "");
+  EXPECT_EQ(read_file(file), "new");
+  struct stat info{};
+  ::stat(file.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(AtomicWrite, NewFileTakesTheRequestedModeAndLeavesNoTemporaryFile) {
+  TemporaryFolder folder;
+  const auto file = folder / "private.json";
+  EXPECT_EQ(write_file_atomically(file, "{}", {.new_file_mode = 0600, .apply_umask = false, .durable = true}), "");
+  struct stat info{};
+  ::stat(file.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  int entries = 0;
+  for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(folder.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(AtomicWrite, MissingFolderReportsTheReason) {
+  TemporaryFolder folder;
+  EXPECT_EQ(write_file_atomically(folder / "no/such/file", "x"), "No such file or directory");
+}
+
+TEST(AtomicWrite, TargetThatIsAFolderIsUntouched) {
+  TemporaryFolder folder;
+  folder.write("dir/inside", "kept");
+  EXPECT_NE(write_file_atomically(folder / "dir", "x"), "");
+  EXPECT_EQ(read_file(folder / "dir/inside"), "kept");
+}
+
+}  // namespace
