@@ -1,0 +1,143 @@
+// Accuracy and time per guess of the language detector, by language, on code
+// blocks cut from files that the project writes itself and that ship in the
+// Debian packages it depends on.
+//
+//   detector_bench [source folder]
+//
+// A sample is the first lines of a file, as a code block in a document would
+// hold them; the expected answer is the engine's name for its language.
+#include "tintara/guessing.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLinesPerSample = 40;
+constexpr int kRepeats = 5;
+
+struct Sample {
+  std::string language;
+  std::string path;
+  std::string code;
+};
+
+struct Tally {
+  int samples = 0;
+  int correct = 0;
+  double microseconds = 0;
+  std::map<std::string, int> wrong;
+};
+
+std::string first_lines(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string code;
+  std::string line;
+  for (int count = 0; count < kLinesPerSample && std::getline(in, line); ++count) code += line + "\n";
+  return code;
+}
+
+void add_files(std::vector<Sample> &samples, const std::string &language, const fs::path &folder,
+               const std::vector<std::string> &endings, std::size_t limit = 1000) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return;
+  std::vector<fs::path> paths;
+  for (const auto &entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    for (const auto &ending : endings) {
+      if (entry.is_regular_file() && name.size() >= ending.size() && name.ends_with(ending)) paths.push_back(entry.path());
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  if (paths.size() > limit) paths.resize(limit);
+  for (const auto &path : paths) samples.push_back({language, path.string(), first_lines(path)});
+}
+
+void add_file(std::vector<Sample> &samples, const std::string &language, const fs::path &path) {
+  std::error_code error;
+  if (fs::is_regular_file(path, error)) samples.push_back({language, path.string(), first_lines(path)});
+}
+
+std::vector<Sample> collect(const fs::path &source) {
+  std::vector<Sample> samples;
+  // Written for this benchmark, one folder per expected answer.
+  for (const auto &entry : fs::directory_iterator(source / "bench/samples")) {
+    if (entry.is_directory()) add_files(samples, entry.path().filename().string(), entry.path(), {""});
+  }
+  // The project's own files.
+  add_files(samples, "cpp", source / "tintara", {".cpp"});
+  add_files(samples, "cpp", source / "tintara/detector", {".cpp"});
+  add_files(samples, "c", source / "tintara", {".h"});
+  add_files(samples, "c", source / "platform/log", {".h"});
+  for (const char *script : {"tools/bootstrap", "run.sh", "test.sh", ".ci/run"}) add_file(samples, "sh", source / script);
+  add_file(samples, "cmake", source / "CMakeLists.txt");
+  add_files(samples, "cmake", source / "cmake", {".cmake"});
+  add_files(samples, "lua", source / "tests/tintara/fixtures/theme_data/themes", {".theme"});
+  add_file(samples, "md", source / "README.md");
+  // Files of the highlighting engine's Debian packages.
+  add_files(samples, "lua", "/usr/share/highlight/themes", {".theme"}, 10);
+  add_files(samples, "lua", "/usr/share/highlight/langDefs", {".lang"}, 10);
+  add_files(samples, "python", "/usr/share/doc/highlight/examples", {".py"});
+  add_files(samples, "perl", "/usr/share/doc/highlight/examples", {".pl", ".pm"});
+  return samples;
+}
+
+std::string guess(const std::string &code) {
+  std::unique_ptr<char, decltype(&std::free)> answer(detector_guess_language(code.c_str()), &std::free);
+  return answer ? answer.get() : "";
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const fs::path source = argc > 1 ? argv[1] : SORVANE_SOURCE_DIR;
+  const auto samples = collect(source);
+  if (samples.empty()) {
+    std::fprintf(stderr, "detector_bench: no samples below %s\n", source.c_str());
+    return 1;
+  }
+  const auto load_start = std::chrono::steady_clock::now();
+  (void)guess("x");
+  const double load_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - load_start).count();
+
+  std::map<std::string, Tally> tallies;
+  for (const auto &sample : samples) {
+    std::string answer;
+    const auto start = std::chrono::steady_clock::now();
+    for (int repeat = 0; repeat < kRepeats; ++repeat) answer = guess(sample.code);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    Tally &tally = tallies[sample.language];
+    ++tally.samples;
+    tally.microseconds += std::chrono::duration<double, std::micro>(elapsed).count() / kRepeats;
+    if (answer == sample.language) ++tally.correct;
+    else ++tally.wrong[answer.empty() ? "\"\"" : answer];
+  }
+
+  std::printf("first guess (loads the data): %.1f ms\n\n", load_ms);
+  std::printf("%-8s %7s %7s %9s %10s  %s\n", "language", "samples", "correct", "accuracy", "us/guess", "wrong answers");
+  int all_samples = 0;
+  int all_correct = 0;
+  double all_microseconds = 0;
+  for (const auto &[language, tally] : tallies) {
+    std::string wrong;
+    for (const auto &[answer, count] : tally.wrong) wrong += answer + "(" + std::to_string(count) + ") ";
+    std::printf("%-8s %7d %7d %8.0f%% %10.0f  %s\n", language.c_str(), tally.samples, tally.correct,
+                100.0 * tally.correct / tally.samples, tally.microseconds / tally.samples, wrong.c_str());
+    all_samples += tally.samples;
+    all_correct += tally.correct;
+    all_microseconds += tally.microseconds;
+  }
+  std::printf("%-8s %7d %7d %8.0f%% %10.0f\n", "all", all_samples, all_correct, 100.0 * all_correct / all_samples,
+              all_microseconds / all_samples);
+  return 0;
+}

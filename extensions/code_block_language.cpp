@@ -1,0 +1,34 @@
+#include "extensions/code_block_language.hpp"
+
+#include "tintara/guessing.h"
+
+#include <cstdlib>
+
+// Resolved when libtintara is loaded; a library built without its language
+// detector leaves guess mode 2 without a guess instead of failing to link.
+#pragma weak detector_guess_language
+
+namespace sorvane::extensions {
+namespace {
+
+std::string take_text(char *text) {
+  std::string result(text != nullptr ? text : "");
+  std::free(text);
+  return result;
+}
+
+}  // namespace
+
+std::string code_block_language(const char *info, const char *code, std::uint32_t mode, const char *magic_database) {
+  if (info != nullptr && *info != '\0') {
+    return info;
+  }
+  switch (static_cast<GuessMode>(mode)) {
+    case GuessMode::magic: return take_text(magic_guess_language(code, magic_database));
+    case GuessMode::detector:
+      return detector_guess_language != nullptr ? take_text(detector_guess_language(code)) : std::string();
+    default: return {};
+  }
+}
+
+}  // namespace sorvane::extensions

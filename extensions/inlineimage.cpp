@@ -1,0 +1,175 @@
+#include "extensions/inlineimage.h"
+
+#include "extensions/inlineimage_data_url.hpp"
+
+#include <cmark-gfm.h>
+#include <cmark-gfm/parser.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+struct inlineimage_settings {
+  char *working_directory;
+  inlineimage_mime_callback mime_callback;
+  void *mime_context;
+  inlineimage_unsafe_html_processor_callback html_callback;
+  void *html_context;
+};
+
+namespace {
+
+cmark_mem *allocator() { return cmark_get_default_mem_allocator(); }
+
+inlineimage_settings *init_settings() {
+  return static_cast<inlineimage_settings *>(allocator()->calloc(1, sizeof(inlineimage_settings)));
+}
+
+void release_settings(cmark_mem * /*unused*/, void *data) {
+  auto *settings = static_cast<inlineimage_settings *>(data);
+  if (settings == nullptr) {
+    return;
+  }
+  allocator()->free(settings->working_directory);
+  *settings = inlineimage_settings{};
+  allocator()->free(settings);
+}
+
+inlineimage_settings *existing_settings(cmark_syntax_extension *extension) {
+  return static_cast<inlineimage_settings *>(cmark_syntax_extension_get_private(extension));
+}
+
+inlineimage_settings *settings_for_writing(cmark_syntax_extension *extension) {
+  inlineimage_settings *settings = existing_settings(extension);
+  if (settings == nullptr) {
+    settings = init_settings();
+    cmark_syntax_extension_set_private(extension, settings, release_settings);
+  }
+  return settings;
+}
+
+char *copy_with_allocator(const char *text) {
+  const std::size_t size = std::strlen(text) + 1;
+  auto *copy = static_cast<char *>(allocator()->calloc(1, size));
+  std::memcpy(copy, text, size);
+  return copy;
+}
+
+struct IteratorFree {
+  void operator()(cmark_iter *iterator) const { cmark_iter_free(iterator); }
+};
+
+// The parser's options are those of the render; the library has no getter.
+bool raw_html_allowed(const cmark_parser *parser) { return (parser->options & CMARK_OPT_UNSAFE) != 0; }
+
+void embed_image(cmark_node *node, const inlineimage_settings &settings, bool raw_html) {
+  const char *url = cmark_node_get_url(node);
+  if (url == nullptr || *url == '\0') {
+    return;
+  }
+  sorvane::extensions::inlineimage::ImageRequest request;
+  request.url = url;
+  request.base_directory = settings.working_directory;
+  request.mime_callback = settings.mime_callback;
+  request.mime_context = settings.mime_context;
+  request.only_types_safe_without_raw_html = !raw_html;
+  if (char *data_url = sorvane::extensions::inlineimage::data_url_for(request)) {
+    cmark_node_set_url(node, data_url);
+    std::free(data_url);
+  }
+}
+
+void rewrite_html(cmark_syntax_extension *extension, cmark_node *node, const inlineimage_settings &settings) {
+  const char *html = cmark_node_get_literal(node);
+  char *replacement = nullptr;
+  settings.html_callback(extension, html != nullptr ? html : "", settings.working_directory, settings.html_context,
+                         &replacement);
+  if (replacement != nullptr) {
+    cmark_node_set_literal(node, replacement);
+    std::free(replacement);
+  }
+}
+
+// Embeds the local images of a parsed document. Relative paths resolve
+// against the settings' folder without changing the process's directory.
+cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *root) {
+  cmark_consolidate_text_nodes(root);
+  const inlineimage_settings *settings = existing_settings(extension);
+  if (settings == nullptr) {
+    static const inlineimage_settings kNothingSet{};
+    settings = &kNothingSet;
+  }
+  const bool raw_html = raw_html_allowed(parser);
+  std::unique_ptr<cmark_iter, IteratorFree> iterator(cmark_iter_new(root));
+  for (cmark_event_type event = cmark_iter_next(iterator.get()); event != CMARK_EVENT_DONE;
+       event = cmark_iter_next(iterator.get())) {
+    if (event != CMARK_EVENT_ENTER) {
+      continue;
+    }
+    cmark_node *node = cmark_iter_get_node(iterator.get());
+    const cmark_node_type type = cmark_node_get_type(node);
+    if (type == CMARK_NODE_IMAGE) {
+      embed_image(node, *settings, raw_html);
+    } else if ((type == CMARK_NODE_HTML_BLOCK || type == CMARK_NODE_HTML_INLINE) && settings->html_callback) {
+      rewrite_html(extension, node, *settings);
+    }
+  }
+  return root;
+}
+
+}  // namespace
+
+extern "C" cmark_syntax_extension *create_inlineimage_extension(void) {
+  cmark_syntax_extension *extension = cmark_syntax_extension_new("inlineimage");
+  cmark_syntax_extension_set_private(extension, init_settings(), release_settings);
+  cmark_syntax_extension_set_postprocess_func(extension, postprocess);
+  return extension;
+}
+
+extern "C" void cmark_syntax_extension_inlineimage_set_wd(cmark_syntax_extension *extension, const char *path) {
+  inlineimage_settings *settings = settings_for_writing(extension);
+  allocator()->free(settings->working_directory);
+  settings->working_directory = path != nullptr ? copy_with_allocator(path) : nullptr;
+}
+
+extern "C" void cmark_syntax_extension_inlineimage_set_mime_callback(cmark_syntax_extension *extension,
+                                                                     inlineimage_mime_callback callback,
+                                                                     void *context) {
+  inlineimage_settings *settings = settings_for_writing(extension);
+  settings->mime_callback = callback;
+  settings->mime_context = context;
+}
+
+extern "C" void cmark_syntax_extension_inlineimage_set_unsafe_html_processor_callback(
+    cmark_syntax_extension *extension, inlineimage_unsafe_html_processor_callback callback, void *context) {
+  inlineimage_settings *settings = settings_for_writing(extension);
+  settings->html_callback = callback;
+  settings->html_context = context;
+}
+
+extern "C" const char *cmark_syntax_extension_inlineimage_get_wd(cmark_syntax_extension *extension) {
+  const inlineimage_settings *settings = existing_settings(extension);
+  return settings != nullptr ? settings->working_directory : nullptr;
+}
+
+extern "C" inlineimage_mime_callback cmark_syntax_extension_inlineimage_get_mime_callback(
+    cmark_syntax_extension *extension) {
+  const inlineimage_settings *settings = existing_settings(extension);
+  return settings != nullptr ? settings->mime_callback : nullptr;
+}
+
+extern "C" void *cmark_syntax_extension_inlineimage_get_mime_context(cmark_syntax_extension *extension) {
+  const inlineimage_settings *settings = existing_settings(extension);
+  return settings != nullptr ? settings->mime_context : nullptr;
+}
+
+extern "C" inlineimage_unsafe_html_processor_callback
+cmark_syntax_extension_inlineimage_get_unsafe_html_processor_callback(cmark_syntax_extension *extension) {
+  const inlineimage_settings *settings = existing_settings(extension);
+  return settings != nullptr ? settings->html_callback : nullptr;
+}
+
+extern "C" void *cmark_syntax_extension_inlineimage_get_unsafe_html_context(cmark_syntax_extension *extension) {
+  const inlineimage_settings *settings = existing_settings(extension);
+  return settings != nullptr ? settings->html_context : nullptr;
+}

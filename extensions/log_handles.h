@@ -1,0 +1,23 @@
+/*
+ * The log handles of the native extension code, each made on first use under
+ * the product's log subsystem and never released.
+ */
+#ifndef SORVANE_EXTENSIONS_LOG_HANDLES_H
+#define SORVANE_EXTENSIONS_LOG_HANDLES_H
+
+#include "platform/log/log.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+sorvane_log *getLogForImageExt(void); /* "Inline Image Extension" */
+sorvane_log *getLogCategory(void);    /* "Rendering" */
+sorvane_log *getLogForHeadsExt(void); /* "Heads Extension" */
+sorvane_log *getLogForEmojiExt(void); /* "Emoji Extension" */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,132 @@
+#include "extensions/syntax_highlight.h"
+
+#include "extensions/code_block_language.hpp"
+#include "extensions/highlight_font.hpp"
+#include "extensions/html_render_helpers.h"
+#include "extensions/syntax_highlight_settings.hpp"
+#include "tintara/tintara.h"
+
+#include <cmark-gfm/render.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace sorvane::extensions;
+
+constexpr const char *kFallbackTheme = "acid";
+
+struct IteratorFree {
+  void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
+};
+struct TextFree {
+  void operator()(char *text) const { std::free(text); }
+};
+using Text = std::unique_ptr<char, TextFree>;
+
+// A missing name is the empty one, which libtintara refuses like any unknown theme.
+void select_theme(const char *name) {
+  if (highlight_set_current_theme(name != nullptr ? name : "") != 0) {
+    highlight_set_current_theme(kFallbackTheme);
+  }
+}
+
+void claim_code_blocks(cmark_syntax_extension *extension, cmark_node *root) {
+  std::unique_ptr<cmark_iter, IteratorFree> iter(cmark_iter_new(root));
+  cmark_event_type event;
+  while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
+    cmark_node *node = cmark_iter_get_node(iter.get());
+    if (event == CMARK_EVENT_ENTER && cmark_node_get_type(node) == CMARK_NODE_CODE_BLOCK) {
+      cmark_node_set_syntax_extension(node, extension);
+    }
+  }
+}
+
+// Prepares libtintara for the document once, before any block is rendered.
+cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *, cmark_node *root) {
+  syntax_highlight_settings *settings = ensure_settings(extension);
+  highlight_init_generator();
+  settings->rendered_count = 0;
+  highlight_set_print_line_numbers(settings->line_number);
+  // Line numbers first: the wrap width leaves room for their column.
+  highlight_set_formatting_mode(settings->wrap_limit, settings->tab_spaces);
+  select_theme(settings->theme_name);
+  const HighlightFont font = choose_highlight_font(settings->font_family, settings->font_size);
+  highlight_set_current_font(font.family.c_str(), font.size.c_str());
+  cmark_consolidate_text_nodes(root);
+  claim_code_blocks(extension, root);
+  return root;
+}
+
+void put_escaped(cmark_strbuf *html, const char *text) {
+  sorvane_html_escape(html, text, static_cast<bufsize_t>(std::strlen(text)));
+}
+
+void open_code_block(cmark_strbuf *html, cmark_node *node, const char *info, int options) {
+  cmark_strbuf_puts(html, "<pre");
+  cmark_html_render_sourcepos(node, html, options);
+  if ((options & CMARK_OPT_GITHUB_PRE_LANG) != 0) {
+    cmark_strbuf_puts(html, " class='hl' lang=\"");
+    put_escaped(html, info);
+    cmark_strbuf_puts(html, "\"><code>");
+  } else {
+    cmark_strbuf_puts(html, " class='hl'><code class=\"language-");
+    put_escaped(html, info);
+    cmark_strbuf_puts(html, "\">");
+  }
+}
+
+void html_render(cmark_syntax_extension *extension, cmark_html_renderer *renderer, cmark_node *node,
+                 cmark_event_type, int options) {
+  syntax_highlight_settings *settings = ensure_settings(extension);
+  cmark_strbuf *html = renderer->html;
+  const char *info = cmark_node_get_fence_info(node);
+  const char *code = cmark_node_get_literal(node);
+  info = info != nullptr ? info : "";
+  code = code != nullptr ? code : "";
+
+  cmark_html_render_cr(html);
+  open_code_block(html, node, info, options);
+  const std::string language =
+      code_block_language(info, code, settings->guess_language, settings->magic_database);
+  int status = 0;
+  Text highlighted(highlight_format_string2(code, language.c_str(), &status, 1));
+  if (status == 0 && highlighted) {
+    cmark_strbuf_puts(html, highlighted.get());
+  } else {
+    // Without colours the code is still the document's: never drop it.
+    put_escaped(html, code);
+  }
+  cmark_strbuf_puts(html, "</code></pre>\n");
+  settings->rendered_count += 1;
+}
+
+}  // namespace
+
+extern "C" cmark_syntax_extension *create_syntaxhighlight_extension(void) {
+  cmark_syntax_extension *extension = cmark_syntax_extension_new("syntaxhighlight");
+  ensure_settings(extension);
+  cmark_syntax_extension_set_html_render_func(extension, html_render);
+  cmark_syntax_extension_set_postprocess_func(extension, postprocess);
+  return extension;
+}
+
+extern "C" char *cmark_syntax_extension_get_style(cmark_syntax_extension *extension) {
+  const syntax_highlight_settings *settings = find_settings(extension);
+  select_theme(settings != nullptr ? settings->theme_name : nullptr);
+  int status = 0;
+  return highlight_format_style2(&status, settings != nullptr ? settings->background_color : nullptr);
+}
+
+extern "C" void cmark_syntax_highlight_init(const char *path) { highlight_init(path); }
+
+extern "C" char *colorizeCode(const char *code, const char *language, const char *theme, bool fragment,
+                              bool lineNumbers) {
+  select_theme(theme);
+  highlight_set_print_line_numbers(lineNumbers ? 1 : 0);
+  int status = 0;
+  return highlight_format_string2(code, language, &status, fragment ? 1 : 0);
+}

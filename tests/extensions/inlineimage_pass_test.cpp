@@ -1,0 +1,158 @@
+// The post-processing pass: which images become data URLs, what is reported,
+// and what is left alone.
+#include "tests/extensions/inlineimage_support.hpp"
+
+#include "platform/log/log.hpp"
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+namespace {
+
+using sorvane::testing::data_url;
+using sorvane::testing::InlineImageTest;
+using sorvane::testing::kImages;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class InlineImagePass : public InlineImageTest {};
+
+TEST_F(InlineImagePass, EmbedsARelativeImageFromTheWorkingDirectory) {
+  cmark_syntax_extension_inlineimage_set_wd(extension(), kImages.c_str());
+  use_mime_by_name();
+  const std::string html = render("![pixel](img/pixel.png)\n");
+  EXPECT_THAT(html, HasSubstr("src=\"" + data_url("image/png", kImages / "img/pixel.png") + "\""));
+  EXPECT_EQ(stderr_, "");
+  ASSERT_EQ(mime_.asked.size(), 1U);
+  EXPECT_EQ(sorvane::testing::fs::path(mime_.asked[0]), kImages / "img/pixel.png");
+}
+
+TEST_F(InlineImagePass, ResolvesWithoutEnteringTheFolderAndLeavesALongCwdAlone) {
+  // Deeper than 1,024 bytes, which a fixed getcwd buffer could not hold.
+  sorvane::testing::fs::path deep = folder_;
+  for (int i = 0; i < 12; ++i) deep /= std::string(100, static_cast<char>('a' + i));
+  sorvane::testing::fs::create_directories(deep);
+  ASSERT_EQ(chdir(deep.c_str()), 0);
+  cmark_syntax_extension_inlineimage_set_wd(extension(), kImages.c_str());
+  use_mime_by_name();
+  const std::string html = render("![pixel](img/pixel.png)\n");
+  EXPECT_EQ(sorvane::testing::current_directory(), deep.string());
+  ASSERT_EQ(chdir(cwd_before_.c_str()), 0);
+  EXPECT_THAT(html, HasSubstr("data:image/png;base64,"));
+}
+
+TEST_F(InlineImagePass, NeverFallsBackToTheCallersFolder) {
+  std::ofstream(folder_ / "here.png") << sorvane::testing::file_bytes(kImages / "img/pixel.png");
+  ASSERT_EQ(chdir(folder_.c_str()), 0);
+  cmark_syntax_extension_inlineimage_set_wd(extension(), (folder_ / "no-such-folder").c_str());
+  use_mime_by_name();
+  const std::string html = render("![x](here.png)\n");
+  ASSERT_EQ(chdir(cwd_before_.c_str()), 0);
+  EXPECT_THAT(html, HasSubstr("src=\"here.png\""));
+  EXPECT_EQ(stderr_, "Unable to open file here.png: No such file or directory (#2)!\n");
+}
+
+TEST_F(InlineImagePass, BuiltInLookupTrustsTheContent) {
+  cmark_syntax_extension_inlineimage_set_wd(extension(), kImages.c_str());
+  const std::string html = render("![j](jpeg_named.png) ![p](img/pixel.png)\n");
+  EXPECT_THAT(html, HasSubstr("src=\"" + data_url("image/jpeg", kImages / "jpeg_named.png") + "\""));
+  EXPECT_THAT(html, HasSubstr("src=\"" + data_url("image/png", kImages / "img/pixel.png") + "\""));
+
+  std::ofstream(folder_ / "a.txt") << sorvane::testing::file_bytes(kImages / "img/pixel.png");
+  cmark_syntax_extension_inlineimage_set_wd(extension(), folder_.c_str());
+  EXPECT_THAT(render("![t](a.txt)\n"), HasSubstr("src=\"a.txt\""));
+  EXPECT_EQ(stderr_, "a.txt ((null)) is not an image!");
+}
+
+TEST_F(InlineImagePass, FileUrlsAreEmbeddedFromTheirPath) {
+  use_mime_by_name();
+  const std::string pixel = (kImages / "img/pixel.png").string();
+  const std::string expected = "src=\"" + data_url("image/png", pixel) + "\"";
+  EXPECT_THAT(render("![a](file://" + pixel + ")\n"), HasSubstr(expected));
+  EXPECT_THAT(render("![b](FILE://somehost" + pixel + ")\n"), HasSubstr(expected));
+  EXPECT_EQ(stderr_, "");
+}
+
+struct Skipped {
+  const char *markdown;
+  const char *kept;
+  const char *reported;
+};
+
+TEST_F(InlineImagePass, ImagesThatCannotBeEmbeddedKeepTheirUrl) {
+  cmark_syntax_extension_inlineimage_set_wd(extension(), kImages.c_str());
+  use_mime_by_name();
+  const Skipped kCases[] = {
+      {"![r](https://example.com/logo.png)", "https://example.com/logo.png", ""},
+      {"![e](https://emoji.example.org/72x72/1f600.png)", "https://emoji.example.org/72x72/1f600.png", ""},
+      {"![m](missing.png)", "missing.png", "Unable to open file missing.png: No such file or directory (#2)!\n"},
+      {"![q](img/pixel.png?x=1)", "img/pixel.png?x=1",
+       "Unable to open file img/pixel.png?x=1: No such file or directory (#2)!\n"},
+      {"![p](img/pi%78el.png)", "img/pi%78el.png",
+       "Unable to open file img/pi%78el.png: No such file or directory (#2)!\n"},
+      {"![d](data:image/png;base64,AAAA)", "data:image/png;base64,AAAA",
+       "Unable to open file data:image/png;base64,AAAA: No such file or directory (#2)!\n"},
+      {"![n]()", "", ""},
+  };
+  for (const Skipped &c : kCases) {
+    const std::string html = render(std::string(c.markdown) + "\n");
+    EXPECT_THAT(html, HasSubstr("src=\"" + std::string(c.kept) + "\"")) << c.markdown;
+    EXPECT_EQ(stderr_, c.reported) << c.markdown;
+  }
+}
+
+TEST_F(InlineImagePass, ATextFileIsReportedAsNotAnImage) {
+  cmark_syntax_extension_inlineimage_set_wd(extension(), kImages.c_str());
+  use_mime_by_name();
+  mime_.types[".png"] = "text/plain";
+  sorvane::log::MemorySink sink;
+  EXPECT_THAT(render("![t](notes.png)\n"), HasSubstr("src=\"notes.png\""));
+  EXPECT_EQ(stderr_, "notes.png (text/plain) is not an image!");
+  EXPECT_THAT(sink.messages("Inline Image Extension"),
+              ::testing::ElementsAre(HasSubstr("(text/plain) is not an image!")));
+}
+
+TEST_F(InlineImagePass, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(mkfifo((folder_ / "pipe.png").c_str(), 0600), 0);
+  sorvane::testing::fs::create_directory(folder_ / "folder.png");
+  cmark_syntax_extension_inlineimage_set_wd(extension(), folder_.c_str());
+  use_mime_by_name();
+  const std::string html = render("![f](pipe.png) ![d](folder.png)\n");
+  EXPECT_THAT(html, HasSubstr("src=\"pipe.png\""));
+  EXPECT_THAT(html, HasSubstr("src=\"folder.png\""));
+  EXPECT_EQ(stderr_,
+            "Unable to open file pipe.png: Invalid argument (#22)!\n"
+            "Unable to open file folder.png: Is a directory (#21)!\n");
+  EXPECT_TRUE(mime_.asked.empty()) << "the MIME lookup must not see a FIFO";
+}
+
+TEST_F(InlineImagePass, WithoutRawHtmlOnlyTypesTheRendererKeepsAreEmbedded) {
+  cmark_syntax_extension_inlineimage_set_wd(extension(), kImages.c_str());
+  use_mime_by_name();
+  const std::string markdown = "![s](logo.svg) ![p](img/pixel.png) ![j](photo.jpg)\n";
+  const std::string safe = render(markdown, CMARK_OPT_DEFAULT);
+  EXPECT_THAT(safe, HasSubstr("src=\"logo.svg\""));
+  EXPECT_THAT(safe, HasSubstr("src=\"" + data_url("image/png", kImages / "img/pixel.png") + "\""));
+  EXPECT_THAT(safe, HasSubstr("src=\"" + data_url("image/jpeg", kImages / "photo.jpg") + "\""));
+  EXPECT_EQ(stderr_, "");
+  EXPECT_THAT(render(markdown, CMARK_OPT_UNSAFE),
+              HasSubstr("src=\"" + data_url("image/svg+xml", kImages / "logo.svg") + "\""));
+}
+
+TEST_F(InlineImagePass, MergesAdjacentTextNodes) {
+  cmark_parser *parser = cmark_parser_new(CMARK_OPT_DEFAULT);
+  cmark_parser_attach_syntax_extension(parser, extension());
+  const std::string markdown = "a [b c\n";
+  cmark_parser_feed(parser, markdown.data(), markdown.size());
+  cmark_node *document = cmark_parser_finish(parser);
+  cmark_node *paragraph = cmark_node_first_child(document);
+  ASSERT_NE(paragraph, nullptr);
+  cmark_node *text = cmark_node_first_child(paragraph);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(cmark_node_next(text), nullptr);
+  EXPECT_STREQ(cmark_node_get_literal(text), "a [b c");
+  cmark_node_free(document);
+  cmark_parser_free(parser);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The data directory: the search list and the file-type mapping.
+#include "tests/support/temporary_folder.hpp"
+#include "tests/tintara/tintara_test_support.hpp"
+#include "tintara/data_dir.hpp"
+#include "tintara/tintara.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tintara::testing::fixture;
+
+long occurrences(const std::vector<std::string> &list, const std::string &item) {
+  return std::count(list.begin(), list.end(), item);
+}
+
+TEST(SearchList, InitStoresTheResolvedFolderOnceWithOneSlash) {
+  sorvane::testing::TemporaryFolder temp;
+  fs::create_directories(temp / "real");
+  fs::create_directory_symlink(temp / "real", temp / "link");
+  const std::string resolved = fs::canonical(temp / "real").string() + "/";
+
+  for (const std::string &given : {(temp / "real").string(), (temp / "real").string() + "/",
+                                   (temp / "link").string(), (temp / "real/../real").string()}) {
+    highlight_init(given.c_str());
+  }
+  const auto &dirs = tintara::data_dir().search_directories();
+  EXPECT_EQ(occurrences(dirs, resolved), 1) << "the list must not grow with every call";
+  EXPECT_EQ(occurrences(dirs, "/usr/share/highlight/"), 1);
+  for (const std::string &dir : dirs) EXPECT_EQ(dir.find("//"), std::string::npos) << dir;
+}
+
+TEST(SearchList, FoldersComeInTheEngineOrder) {
+  ::setenv("HIGHLIGHT_DATADIR", "/opt/extra", 1);
+  tintara::DataDir data;
+  data.init_search_directories("/first/");
+  data.init_search_directories("/second");
+  ::unsetenv("HIGHLIGHT_DATADIR");
+  const std::string home = std::string(std::getenv("HOME")) + "/.highlight/";
+  const std::vector<std::string> expected{home, "/first/", "/opt/extra/", "/usr/share/highlight/", "/etc/highlight/",
+                                          "/second/"};
+  EXPECT_EQ(data.search_directories(), expected);
+}
+
+TEST(SearchList, EmptyListLooksOnlyAtTheRelativePath) {
+  tintara::DataDir data;
+  EXPECT_EQ(data.theme_path("acid.theme"), "themes/acid.theme");
+  EXPECT_EQ(data.lang_path("c.lang"), "langDefs/c.lang");
+}
+
+TEST(SearchList, FirstFolderThatHoldsAFileWins) {
+  tintara::DataDir data;
+  data.init_search_directories(fixture("data"));
+  data.init_search_directories(fixture("second"));
+  EXPECT_EQ(data.theme_path("twin.theme"), fixture("data") + "/themes/twin.theme");
+  EXPECT_EQ(data.theme_path("only-second.theme"), fixture("second") + "/themes/only-second.theme");
+  EXPECT_EQ(data.theme_path("fixture16.theme", true), fixture("data") + "/themes/base16/fixture16.theme");
+  EXPECT_EQ(data.lang_path("c.lang"), "/usr/share/highlight/langDefs/c.lang");
+}
+
+TEST(FileTypeMapping, ReadsExtensionsAndFirstLinePatterns) {
+  tintara::DataDir data;
+  data.init_search_directories(fixture("data"));
+  ASSERT_TRUE(data.load_file_type_config("filetypes"));
+  const auto &extensions = data.extension_table();
+  EXPECT_EQ(extensions.at("c++"), "c");
+  EXPECT_EQ(extensions.at("py"), "python");
+  EXPECT_EQ(extensions.at("h"), "c") << "the first language that lists an extension wins";
+  EXPECT_EQ(extensions.count("CMakeLists.txt"), 0u);
+  const auto &first_lines = data.first_line_table();
+  ASSERT_EQ(first_lines.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(first_lines.begin(), first_lines.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; }));
+}
+
+TEST(FileTypeMapping, BrokenOrHostileMappingLeavesTheTablesAsTheyWere) {
+  sorvane::testing::TemporaryFolder temp;
+  tintara::DataDir data;
+  data.init_search_directories(temp.path().string());
+  temp.write("filetypes.conf", "FileMapping = { { Lang=\"c\", Extensions={\"cc\"} } }");
+  ASSERT_TRUE(data.load_file_type_config("filetypes"));
+
+  const std::string hostile[] = {
+      "FileMapping = { { Lang=\"c\", ",                                      // syntax error
+      "while true do end",                                                   // endless loop
+      "local s = string.rep('x', 1 << 30)",                                  // memory without end
+      "local t = {} for i = 1, 1e9 do t[i] = i end",                         // memory, bit by bit
+      "os.execute('touch " + (temp / "ran").string() + "')",                 // no os library
+      "io.open('" + (temp / "ran").string() + "', 'w')",                     // no io library
+  };
+  for (const std::string &text : hostile) {
+    temp.write("filetypes.conf", text);
+    auto start = std::chrono::steady_clock::now();
+    data.load_file_type_config("filetypes");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << text;
+    EXPECT_EQ(data.extension_table().at("cc"), "c") << text;
+  }
+  EXPECT_FALSE(fs::exists(temp / "ran"));
+
+  // Read without running metamethods: this one would raise outside any protected call.
+  temp.write("filetypes.conf", "FileMapping = setmetatable({}, { __len = function() error('x') end, "
+                               "__index = function() error('y') end })");
+  EXPECT_TRUE(data.load_file_type_config("filetypes"));
+  EXPECT_TRUE(data.extension_table().empty());
+}
+
+TEST(FileTypeMapping, MissingMappingIsReportedAsFailure) {
+  tintara::DataDir data;
+  data.init_search_directories("/nonexistent-tintara-folder");
+  // The system's own mapping lies in /etc/highlight, which is on every list.
+  EXPECT_EQ(data.load_file_type_config("no-such-mapping"), false);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "tintara/detector/bridge.hpp"
+#include "tintara/detector/detector.hpp"
+#include "tintara/guessing.h"
+
+#include "detector_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using tintara::detector::GetLanguagesByContent2;
+
+namespace {
+
+class DetectorBridge : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { detector_test::use_build_tree_data(); }
+};
+
+std::string guess(const char *code) {
+  std::unique_ptr<char, decltype(&std::free)> answer(detector_guess_language(code), &std::free);
+  EXPECT_NE(answer, nullptr);
+  return answer ? std::string(answer.get()) : std::string("<NULL>");
+}
+
+const char *kCppCode = "#include <vector>\nnamespace demo {\ntemplate <typename T> class Box { T value; };\n}\n";
+
+}  // namespace
+
+TEST_F(DetectorBridge, SetUpAddsTheContentStrategyOnceBeforeTheClassifier) {
+  auto &strategies = tintara::detector::shared_detector().strategies();
+  ASSERT_EQ(strategies.size(), 8u);
+  EXPECT_EQ(strategies.back().name, "classifier");
+  initDetectorEngine();
+  initDetectorEngine();
+  (void)guess("x");
+  ASSERT_EQ(strategies.size(), 9u);
+  EXPECT_EQ(strategies[6].name, "content rules");
+  EXPECT_EQ(strategies[7].name, "content rules of every extension");
+  EXPECT_EQ(strategies[8].name, "classifier");
+}
+
+TEST_F(DetectorBridge, EveryRuleIsTriedOnlyForNamesWithoutExtension) {
+  for (const char *name : {"-", "notes", "dir.d/file"}) {
+    EXPECT_FALSE(GetLanguagesByContent2(name, kCppCode, {}).empty()) << name;
+  }
+  for (const char *name : {"a.h", "x.PY", ""}) {
+    EXPECT_TRUE(GetLanguagesByContent2(name, kCppCode, {}).empty()) << name;
+  }
+}
+
+TEST_F(DetectorBridge, LanguagesOfSeveralEntriesStayInTheListTwice) {
+  const auto languages = GetLanguagesByContent2("-", kCppCode, {"ignored"});
+  EXPECT_GE(std::count(languages.begin(), languages.end(), "C++"), 2) << "the .h and the .cpp rules both name it";
+  EXPECT_EQ(std::count(languages.begin(), languages.end(), "ignored"), 0);
+}
+
+TEST_F(DetectorBridge, PatternsOfTheLanguageDataAllCompile) {
+  const auto &model = tintara::detector::shared_model();
+  EXPECT_GT(model.content_rules.size(), 90u);
+  EXPECT_EQ(model.uncompiled_patterns, 0);
+}
+
+TEST_F(DetectorBridge, GuessesCommonLanguagesAsEngineNames) {
+  const struct {
+    const char *code;
+    const char *language;
+  } cases[] = {
+      {"#!/usr/bin/env python3\nimport sys\nprint(sys.argv)\n", "python"},
+      {"#!/bin/bash\nfor f in *.txt; do echo \"$f\"; done\n", "sh"},
+      {"# vim: set ft=ruby :\nputs 1\n", "ruby"},
+      {"<?xml version=\"1.0\"?>\n<list><item/></list>\n", "xml"},
+      {kCppCode, "cpp"},
+      {"#import <Foundation/Foundation.h>\n@interface Box : NSObject\n@property int size;\n@end\n", "m"},
+      {"class Greeter\n  def greet(name)\n    puts \"Hello #{name}\"\n  end\nend\n", "ruby"},
+      {"public class Hello {\n    public static void main(String[] args) {\n        System.out.println(\"Hi\");\n    }\n}\n",
+       "java"},
+      {"const fs = require('fs');\nfunction twice(a) { return a * 2; }\nconsole.log(twice(2));\n", "js"},
+  };
+  for (const auto &row : cases) EXPECT_EQ(guess(row.code), row.language) << row.code;
+}
+
+TEST_F(DetectorBridge, ProseAndEmptyTextGiveTheEmptyName) {
+  for (const char *text : {"", " \n\t\n", "Hello world\n", "The quick brown fox jumps over the lazy dog. It was a sunny day.\n",
+                           "Dear team,\n\nthank you for the meeting (and the coffee). Notes follow tomorrow.\n"}) {
+    EXPECT_EQ(guess(text), "") << text;
+  }
+}
+
+TEST_F(DetectorBridge, ViewIsReadInPlaceWithoutItsTerminator) {
+  initDetectorEngine();
+  const std::string code = "#!/usr/bin/env python3\nprint(1)\nGARBAGE";
+  const TintaraByteView view{code.data(), static_cast<int64_t>(code.size() - 7), static_cast<int64_t>(code.size() - 7)};
+  std::unique_ptr<char, decltype(&std::free)> answer(guessWithDetector(view), &std::free);
+  EXPECT_STREQ(answer.get(), "python");
+}

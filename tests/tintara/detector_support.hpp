@@ -1,0 +1,14 @@
+// The detector tests read the data file of the build tree.
+#pragma once
+
+#include "tintara/detector/detector.hpp"
+
+#include <string>
+
+namespace detector_test {
+
+inline void use_build_tree_data() {
+  tintara::detector::use_model_file(std::string(SORVANE_APP_DIR) + "/lib/tintara/detector.data");
+}
+
+}  // namespace detector_test

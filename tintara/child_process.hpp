@@ -1,0 +1,34 @@
+// Runs one program to its end: argv without a shell, the input fed on standard
+// input, both outputs collected through poll() so that neither side blocks on a
+// full pipe, a time limit after which the child is killed, and the child
+// always reaped.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace tintara {
+
+struct ChildRequest {
+  std::vector<std::string> argv;   // argv[0] is the absolute path of the program
+  std::string input;               // written to standard input, which is then closed
+  std::string working_directory;   // empty: inherit the current one
+  std::chrono::milliseconds time_limit{10'000};
+};
+
+struct ChildResult {
+  bool started = false;     // false: the program could not be run (see `error`)
+  bool timed_out = false;   // killed after the time limit
+  int exit_code = -1;       // -1 unless the program exited normally
+  int signal = 0;           // the signal that ended it, if any
+  std::string out;
+  std::string err;
+  std::string error;        // why it could not be run
+
+  bool succeeded() const { return started && !timed_out && exit_code == 0; }
+};
+
+ChildResult run_child(const ChildRequest &request);
+
+}  // namespace tintara

@@ -1,0 +1,133 @@
+#include "tintara/data_dir.hpp"
+
+#include "tintara/lua_sandbox.hpp"
+#include "tintara/text.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tintara {
+
+namespace {
+
+std::string with_trailing_slash(std::string folder) {
+  if (!ends_with(folder, "/")) folder += '/';
+  return folder;
+}
+
+// Raw access only, outside of any protected call: a metamethod of a hostile
+// file must not get to run (and raise) here.
+void raw_field(lua_State *L, const char *key) {
+  lua_pushstring(L, key);
+  lua_rawget(L, -2);
+}
+
+// Reads the strings of the table at the top of the stack under `key`.
+std::vector<std::string> string_list(lua_State *L, const char *key) {
+  std::vector<std::string> items;
+  raw_field(L, key);
+  if (lua_istable(L, -1)) {
+    lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
+    for (lua_Integer i = 1; i <= count; ++i) {
+      lua_rawgeti(L, -1, i);
+      if (lua_type(L, -1) == LUA_TSTRING) items.emplace_back(lua_tostring(L, -1));
+      lua_pop(L, 1);
+    }
+  }
+  lua_pop(L, 1);
+  return items;
+}
+
+std::string string_field(lua_State *L, const char *key) {
+  raw_field(L, key);
+  std::string value = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
+  lua_pop(L, 1);
+  return value;
+}
+
+}  // namespace
+
+bool file_exists(const std::string &path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+DataDir &data_dir() {
+  static DataDir *instance = new DataDir;  // lives until the process ends
+  return *instance;
+}
+
+void DataDir::add_search_directory(std::string folder) {
+  folder = with_trailing_slash(std::move(folder));
+  if (std::find(search_dirs_.begin(), search_dirs_.end(), folder) == search_dirs_.end()) {
+    search_dirs_.push_back(std::move(folder));
+  }
+}
+
+void DataDir::init_search_directories(const std::string &folder) {
+  if (const char *home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    add_search_directory(std::string(home) + "/.highlight/");
+  }
+  add_search_directory(folder);
+  if (const char *extra = std::getenv("HIGHLIGHT_DATADIR"); extra != nullptr && *extra != '\0') {
+    add_search_directory(extra);
+  }
+  add_search_directory("/usr/share/highlight/");
+  add_search_directory("/etc/highlight/");
+}
+
+std::string DataDir::search_file(const std::string &relative) const {
+  for (const std::string &folder : search_dirs_) {
+    std::string candidate = folder + relative;
+    if (file_exists(candidate)) return candidate;
+  }
+  return relative;
+}
+
+std::string DataDir::theme_path(const std::string &file_name, bool base16) const {
+  return search_file((base16 ? "themes/base16/" : "themes/") + file_name);
+}
+
+std::string DataDir::lang_path(const std::string &file_name) const { return search_file("langDefs/" + file_name); }
+
+bool DataDir::load_file_type_config(const std::string &name) {
+  std::string path = search_file(name + ".conf");
+  LuaSandbox lua;
+  std::string error;
+  if (!lua.run_file(path, error)) {
+    std::fprintf(stderr, "highlight: %s\n", error.c_str());
+    return false;
+  }
+  lua_State *L = lua.state();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  raw_field(L, "FileMapping");
+  lua_remove(L, -2);
+  if (!lua_istable(L, -1)) {
+    std::fprintf(stderr, "highlight: %s has no FileMapping table\n", path.c_str());
+    lua_pop(L, 1);
+    return false;
+  }
+  std::map<std::string, std::string> by_extension;
+  std::map<std::string, std::string> by_first_line;
+  lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
+  for (lua_Integer i = 1; i <= count; ++i) {
+    lua_rawgeti(L, -1, i);
+    if (lua_istable(L, -1)) {
+      std::string lang = string_field(L, "Lang");
+      if (!lang.empty()) {
+        for (const std::string &extension : string_list(L, "Extensions")) by_extension.emplace(extension, lang);
+        if (std::string shebang = string_field(L, "Shebang"); !shebang.empty()) by_first_line.emplace(shebang, lang);
+      }
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  by_extension_ = std::move(by_extension);
+  by_first_line_ = std::move(by_first_line);
+  return true;
+}
+
+}  // namespace tintara

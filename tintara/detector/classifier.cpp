@@ -1,0 +1,71 @@
+#include "tintara/detector/classifier.hpp"
+
+#include "tintara/detector/tokenizer.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tintara::detector {
+namespace {
+
+// Sentences: no operator or bracket of code, no call "name(", no statement
+// ending in ";". The samples of prose-like languages would otherwise win any
+// text that holds no code at all.
+bool looks_like_prose(std::string_view content) {
+  bool letters = false;
+  for (std::size_t index = 0; index < content.size(); ++index) {
+    const char c = content[index];
+    if (std::string_view("={}[]<>*+&|#$@`~\\^_").find(c) != std::string_view::npos) return false;
+    if (c == '(' && index > 0 && std::isalnum(static_cast<unsigned char>(content[index - 1]))) return false;
+    if (c == ';' && (index + 1 == content.size() || content[index + 1] == '\n' || content[index + 1] == '\r')) return false;
+    if (std::isalpha(static_cast<unsigned char>(c))) letters = true;
+  }
+  return letters;
+}
+
+// log P(language) + the sum of log P(token | language); a token the
+// language's samples never hold counts as 1 / all sample tokens.
+double score(const Model &model, const LanguageSamples &samples,
+             const std::unordered_map<std::string, int> &token_counts) {
+  const double unseen = std::log(1.0 / static_cast<double>(std::max(model.sample_tokens, 1L)));
+  const double total = static_cast<double>(std::max(samples.tokens, 1L));
+  double sum = std::log(static_cast<double>(std::max(samples.documents, 1L)) /
+                        static_cast<double>(std::max(model.sample_documents, 1L)));
+  for (const auto &[token, occurrences] : token_counts) {
+    const auto found = samples.counts.find(token);
+    const double probability = found != samples.counts.end() ? std::log(found->second / total) : unseen;
+    sum += probability * occurrences;
+  }
+  return sum;
+}
+
+}  // namespace
+
+std::vector<std::string> rank_candidates(const Model &model, std::string_view content,
+                                         const std::vector<std::string> &candidates) {
+  if (candidates.empty() || looks_like_prose(content)) return {};
+  std::unordered_map<std::string, int> token_counts;
+  for (auto &token : tokenize(content)) ++token_counts[std::move(token)];
+  // Without a token only the share of samples would speak.
+  if (token_counts.empty()) return {};
+
+  std::vector<std::pair<double, std::string>> scored;
+  std::vector<std::string> unscored;
+  std::unordered_set<std::string> seen;
+  for (const auto &language : candidates) {
+    if (language.empty() || !seen.insert(language).second) continue;
+    const auto samples = model.samples.find(language);
+    if (samples == model.samples.end()) unscored.push_back(language);
+    else scored.emplace_back(score(model, samples->second, token_counts), language);
+  }
+  std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+  std::vector<std::string> ranked;
+  for (auto &entry : scored) ranked.push_back(std::move(entry.second));
+  ranked.insert(ranked.end(), unscored.begin(), unscored.end());
+  return ranked;
+}
+
+}  // namespace tintara::detector

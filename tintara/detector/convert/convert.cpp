@@ -1,0 +1,192 @@
+// Converts the language data of Debian's ruby-github-linguist package into the
+// detector's data file (see model_format.hpp).
+//
+//   tintara_detector_convert <languages.json> <heuristics.yml> <own rules.yml>
+//                            <samples.json> <engine langDefs folder> <output file>
+//
+// The own rules (same layout as heuristics.yml) follow the package's rules and
+// may use its named patterns.
+#include "tintara/detector/convert/yaml_tree.hpp"
+#include "tintara/detector/model_format.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tintara::detector::convert {
+namespace {
+
+using nlohmann::json;
+
+json read_json(const std::string &path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot open " + path);
+  return json::parse(in);
+}
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return text;
+}
+
+std::string record(std::initializer_list<std::string> fields) {
+  std::string line;
+  for (const auto &field : fields) {
+    if (!line.empty()) line += '\t';
+    line += escape_field(field);
+  }
+  return line + '\n';
+}
+
+// The name the highlighting engine knows the language by: its lower-case
+// name when the engine has a definition of that name, else its primary
+// extension without the dot, which the engine's extension table maps.
+std::string engine_name(const std::string &name, const json &language, const std::set<std::string> &definitions) {
+  const std::string lowered = lower(name);
+  if (definitions.count(lowered) != 0) return lowered;
+  if (language.contains("extensions") && !language["extensions"].empty()) {
+    return lower(language["extensions"][0].get<std::string>().substr(1));
+  }
+  return lowered;
+}
+
+std::set<std::string> engine_definitions(const std::string &folder) {
+  std::set<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".lang") names.insert(entry.path().stem().string());
+  }
+  return names;
+}
+
+void write_languages(std::ostream &out, const json &languages, const std::set<std::string> &definitions) {
+  for (const auto &[name, language] : languages.items()) {
+    out << record({"language", name, engine_name(name, language, definitions)});
+    std::set<std::string> aliases{lower(name)};
+    std::string dashed = lower(name);
+    std::replace(dashed.begin(), dashed.end(), ' ', '-');
+    aliases.insert(dashed);
+    for (const auto &alias : language.value("aliases", json::array())) aliases.insert(lower(alias.get<std::string>()));
+    for (const auto &alias : aliases) out << record({"alias", alias, name});
+    for (const auto &extension : language.value("extensions", json::array())) {
+      out << record({"extension", lower(extension.get<std::string>()), name});
+    }
+    for (const auto &file : language.value("filenames", json::array())) {
+      out << record({"filename", file.get<std::string>(), name});
+    }
+    for (const auto &program : language.value("interpreters", json::array())) {
+      out << record({"interpreter", program.get<std::string>(), name});
+    }
+  }
+}
+
+// A pattern given as one text or as a list of alternatives, as one pattern.
+std::string pattern_text(const YamlNode &node) {
+  if (node.kind == YamlNode::Kind::scalar) return node.text;
+  std::string joined;
+  for (const auto &item : node.items) {
+    if (!joined.empty()) joined += '|';
+    joined += "(?:" + item.text + ")";
+  }
+  return joined;
+}
+
+void write_conditions(std::ostream &out, const YamlNode &rule, const std::map<std::string, std::string> &named) {
+  if (const auto *pattern = rule.find("pattern")) out << record({"match", "+", pattern_text(*pattern)});
+  if (const auto *pattern = rule.find("named_pattern")) {
+    const auto found = named.find(pattern->text);
+    if (found == named.end()) throw std::runtime_error("unknown named pattern " + pattern->text);
+    out << record({"match", "+", found->second});
+  }
+  if (const auto *pattern = rule.find("negative_pattern")) out << record({"match", "-", pattern_text(*pattern)});
+  if (const auto *all = rule.find("and")) {
+    for (const auto &part : all->items) write_conditions(out, part, named);
+  }
+}
+
+void add_named_patterns(const YamlNode &root, std::map<std::string, std::string> &named) {
+  if (const auto *patterns = root.find("named_patterns")) {
+    for (const auto &[name, pattern] : patterns->entries) named[name] = pattern_text(pattern);
+  }
+}
+
+void write_heuristics(std::ostream &out, const YamlNode &root, const std::map<std::string, std::string> &named) {
+  const auto *entries = root.find("disambiguations");
+  if (entries == nullptr) throw std::runtime_error("no disambiguations in the content rules");
+  for (const auto &entry : entries->items) {
+    std::string line = "heuristic";
+    for (const auto &extension : entry.find("extensions")->items) line += '\t' + escape_field(lower(extension.text));
+    out << line << '\n';
+    for (const auto &rule : entry.find("rules")->items) {
+      std::string languages = "rule";
+      const auto *language = rule.find("language");
+      if (language->kind == YamlNode::Kind::scalar) {
+        languages += '\t' + escape_field(language->text);
+      } else {
+        for (const auto &item : language->items) languages += '\t' + escape_field(item.text);
+      }
+      out << languages << '\n';
+      write_conditions(out, rule, named);
+    }
+  }
+}
+
+void write_samples(std::ostream &out, const json &samples) {
+  out << record({"samples", std::to_string(samples["languages_total"].get<long>()),
+                 std::to_string(samples["tokens_total"].get<long>())});
+  for (const auto &[name, tokens] : samples["tokens"].items()) {
+    std::string line = record({"tokens", name, std::to_string(samples["languages"][name].get<long>()),
+                               std::to_string(samples["language_tokens"][name].get<long>())});
+    line.pop_back();
+    for (const auto &[token, count] : tokens.items()) {
+      line += '\t' + escape_field(token) + '\t' + std::to_string(count.get<long>());
+    }
+    out << line << '\n';
+  }
+}
+
+}  // namespace
+}  // namespace tintara::detector::convert
+
+int main(int argc, char **argv) {
+  using namespace tintara::detector;
+  using namespace tintara::detector::convert;
+  if (argc != 7) {
+    std::cerr << "usage: " << argv[0] << " languages.json heuristics.yml own-rules.yml samples.json langDefs-folder output\n";
+    return 2;
+  }
+  try {
+    const json languages = read_json(argv[1]);
+    const YamlNode heuristics = read_yaml_file(argv[2]);
+    const YamlNode own_rules = read_yaml_file(argv[3]);
+    const json samples = read_json(argv[4]);
+    const auto definitions = engine_definitions(argv[5]);
+    const std::string output = argv[6];
+    std::map<std::string, std::string> named;
+    add_named_patterns(heuristics, named);
+    add_named_patterns(own_rules, named);
+    const std::string partial = output + ".partial";
+    {
+      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+      out << kModelMagic << '\t' << kModelVersion << '\n';
+      write_languages(out, languages, definitions);
+      write_heuristics(out, heuristics, named);
+      write_heuristics(out, own_rules, named);
+      write_samples(out, samples);
+      if (!out.flush()) throw std::runtime_error("cannot write " + partial);
+    }
+    std::filesystem::rename(partial, output);
+  } catch (const std::exception &error) {
+    std::cerr << argv[0] << ": " << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,67 @@
+#include "tintara/detector/detector.hpp"
+
+#include "tintara/library_log.hpp"
+
+#include <dlfcn.h>
+
+#include <memory>
+
+namespace tintara::detector {
+namespace {
+
+std::string &model_path_override() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+std::string Detector::language(const std::string &file_name, std::string_view content) const {
+  std::vector<std::string> candidates;
+  std::vector<std::string> last;
+  for (const auto &strategy : strategies_) {
+    last = strategy.run(file_name, content, candidates);
+    if (last.size() == 1) return last.front();
+    if (!last.empty()) candidates = last;
+  }
+  for (const auto &name : last) {
+    if (!name.empty()) return name;
+  }
+  return {};
+}
+
+std::string installed_model_path() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void *>(&installed_model_path), &info) == 0 || info.dli_fname == nullptr) return {};
+  std::string library = info.dli_fname;
+  const auto slash = library.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : library.substr(0, slash);
+  return folder + "/tintara/detector.data";
+}
+
+void use_model_file(const std::string &path) { model_path_override() = path; }
+
+const Model &shared_model() {
+  static const Model model = [] {
+    const std::string path = model_path_override().empty() ? installed_model_path() : model_path_override();
+    Model loaded = load_model(path);
+    if (loaded.engine_names.empty()) {
+      ::tintara::library_log().error("Language detector data not readable at %{public}s", path.c_str());
+    }
+    return loaded;
+  }();
+  return model;
+}
+
+Detector &shared_detector() {
+  static Detector detector(default_strategies(shared_model()));
+  return detector;
+}
+
+std::string engine_name(const Model &model, const std::string &language) {
+  if (language.empty()) return {};
+  const auto found = model.engine_names.find(language);
+  return found != model.engine_names.end() ? found->second : language;
+}
+
+}  // namespace tintara::detector

@@ -1,0 +1,42 @@
+// A regular expression of the language data (written for Ruby) compiled with
+// PCRE2. Ruby's "^" and "$" always anchor at lines, its "m" flag is PCRE2's
+// "s" and its "\h" is a hexadecimal digit; the rest reads the same.
+#pragma once
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tintara::detector {
+
+// The pattern with Ruby's spellings turned into PCRE2's.
+std::string translate_ruby_pattern(std::string_view pattern);
+
+class RubyPattern {
+ public:
+  // Compiles the pattern; valid() tells whether it compiled.
+  explicit RubyPattern(std::string_view ruby_pattern, uint32_t extra_options = 0);
+  bool valid() const { return code_ != nullptr; }
+  const std::string &error() const { return error_; }
+  // Whether the pattern matches anywhere in the text. A match that runs into
+  // the backtracking limits counts as no match.
+  bool search(std::string_view text) const;
+  // The text of the first capture group of the first match, "" without one.
+  std::string capture(std::string_view text) const;
+
+ private:
+  struct CodeFree {
+    void operator()(pcre2_code *code) const { pcre2_code_free(code); }
+  };
+  struct ContextFree {
+    void operator()(pcre2_match_context *context) const { pcre2_match_context_free(context); }
+  };
+  std::unique_ptr<pcre2_code, CodeFree> code_;
+  std::unique_ptr<pcre2_match_context, ContextFree> context_;
+  std::string error_;
+};
+
+}  // namespace tintara::detector

@@ -1,0 +1,106 @@
+#include "tintara/engine.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#ifndef SORVANE_HIGHLIGHT_PROGRAM
+#define SORVANE_HIGHLIGHT_PROGRAM "/usr/bin/highlight"
+#endif
+
+namespace tintara {
+
+namespace {
+
+std::string temporary_root() {
+  const char *root = std::getenv("TMPDIR");
+  return (root != nullptr && *root == '/') ? root : "/tmp";
+}
+
+std::string find_on_path(const std::string &name) {
+  const char *path = std::getenv("PATH");
+  std::string list = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    std::string folder = list.substr(start, end - start);
+    if (!folder.empty() && folder.front() == '/') {
+      std::string candidate = folder + "/" + name;
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+struct EngineSettings {
+  std::string program_override;
+  std::chrono::milliseconds time_limit{10'000};
+};
+
+EngineSettings &settings() {
+  static EngineSettings instance;
+  return instance;
+}
+
+}  // namespace
+
+PrivateFolder::PrivateFolder() {
+  std::string pattern = temporary_root() + "/tintara-XXXXXX";
+  if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+PrivateFolder::~PrivateFolder() {
+  if (path_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+namespace engine {
+
+std::string program() {
+  if (!settings().program_override.empty()) return settings().program_override;
+  if (const char *named = std::getenv("SORVANE_HIGHLIGHT_PROGRAM"); named != nullptr && *named == '/') return named;
+  static const std::string found = [] {
+    std::string on_path = find_on_path("highlight");
+    return on_path.empty() ? std::string(SORVANE_HIGHLIGHT_PROGRAM) : on_path;
+  }();
+  return found;
+}
+
+void set_program(std::string path) { settings().program_override = std::move(path); }
+
+std::chrono::milliseconds time_limit() { return settings().time_limit; }
+
+void set_time_limit(std::chrono::milliseconds limit) { settings().time_limit = limit; }
+
+ChildResult run(const std::vector<std::string> &options, const std::string &input) {
+  PrivateFolder folder;
+  if (!folder.ok()) {
+    ChildResult failed;
+    failed.error = "cannot make a temporary folder";
+    return failed;
+  }
+  ChildRequest request;
+  request.argv.reserve(options.size() + 1);
+  request.argv.push_back(program());
+  request.argv.insert(request.argv.end(), options.begin(), options.end());
+  request.input = input;
+  request.working_directory = folder.path();
+  request.time_limit = time_limit();
+  return run_child(request);
+}
+
+const std::string &version_text() {
+  static const std::string text = [] {
+    ChildResult result = run({"--version"});
+    return result.succeeded() ? result.out : std::string();
+  }();
+  return text;
+}
+
+}  // namespace engine
+
+}  // namespace tintara

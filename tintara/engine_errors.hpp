@@ -1,0 +1,15 @@
+// Reading the reason out of what the engine wrote when a run failed.
+#pragma once
+
+#include <string>
+
+namespace tintara {
+
+// "Lua error ( <text> ) in <file>" -> "<text>"; empty when not such a message.
+std::string lua_error_text(const std::string &err);
+// The regular-expression library's message of an aborted run.
+std::string regex_error_text(const std::string &err);
+// The engine's message without its "highlight: " prefix, on one line.
+std::string engine_message(const std::string &err);
+
+}  // namespace tintara

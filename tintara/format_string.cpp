@@ -1,0 +1,95 @@
+// Code formatting: a code fragment and a free-text language name to HTML.
+#include "tintara/data_dir.hpp"
+#include "tintara/engine_errors.hpp"
+#include "tintara/generator.hpp"
+#include "tintara/language_name.hpp"
+#include "tintara/library_log.hpp"
+#include "tintara/text.hpp"
+#include "tintara/tintara.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr const char *kFallbackDefinition = "txt.lang";
+
+// The definition file of the syntax, or of the fallback syntax when the
+// syntax has none; a name with "/" is never part of a path. Empty when
+// neither exists.
+std::string definition_file(const tintara::DataDir &data, const std::string &syntax) {
+  if (syntax.find('/') == std::string::npos) {
+    std::string path = data.lang_path(syntax + ".lang");
+    if (tintara::file_exists(path)) return path;
+  }
+  std::string fallback = data.lang_path(kFallbackDefinition);
+  return tintara::file_exists(fallback) ? fallback : std::string();
+}
+
+// The engine runs in a folder of its own, so it gets absolute paths.
+std::string absolute(const std::string &path) {
+  std::error_code ignored;
+  return std::filesystem::absolute(path, ignored).string();
+}
+
+char *fail(int *exit) {
+  *exit = 1;
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" char *highlight_format_string2(const char *code, const char *language, int *exit, int fragment) {
+  int ignored_status = 0;
+  if (exit == nullptr) exit = &ignored_status;
+  tintara::Generator *generator = tintara::generator_on_demand();
+  if (generator == nullptr) return fail(exit);
+  if (code == nullptr) code = "";
+  if (language == nullptr) language = "";
+
+  generator->fragment = fragment != 0;
+  generator->enclose_pre = fragment == 0;
+
+  const tintara::DataDir &data = tintara::data_dir();
+  std::string syntax = tintara::guess_file_type(data, tintara::normalise_language_name(language), code);
+  std::string definition = definition_file(data, syntax);
+  const auto &log = tintara::library_log();
+  if (definition.empty()) {
+    log.error("Unknown source file extension %{public}s", syntax);
+    return fail(exit);
+  }
+  generator->encoding = "UTF-8";
+  generator->title = "filename";
+
+  std::vector<std::string> options = generator->options();
+  options.push_back("--config-file=" + absolute(definition));
+  tintara::ChildResult run = tintara::engine::run(options, code);
+  if (run.succeeded()) {
+    *exit = 0;
+    return tintara::copy_to_c(run.out);
+  }
+  if (run.signal == SIGABRT) {
+    log.error("Regex error (%{public}s) in %{public}s.lang", tintara::regex_error_text(run.err), syntax);
+  } else if (run.err.find("Lua error") != std::string::npos) {
+    log.error("Lua error (%{public}s) in %{public}s.lang", tintara::lua_error_text(run.err), syntax);
+  } else if (!run.started) {
+    log.error("Cannot run the highlighting engine: %{public}s", run.error);
+  } else if (run.timed_out) {
+    log.error("The highlighting engine took too long for %{public}s.lang", syntax);
+  } else if (std::string message = tintara::engine_message(run.err);
+             message.empty() || message.find("Unknown source file extension") != std::string::npos) {
+    log.error("Unknown source file extension %{public}s", syntax);
+  } else {
+    log.error("Cannot highlight %{public}s: %{public}s", syntax, message);
+  }
+  return fail(exit);
+}
+
+extern "C" void highlight_format_string(const char *code, const char *language, void *context,
+                                        HFormatStringCallback callback, int fragment) {
+  int status = 0;
+  char *html = highlight_format_string2(code, language, &status, fragment);
+  if (callback != nullptr) callback(context, html, status);
+  std::free(html);
+}

@@ -1,0 +1,61 @@
+#include "tintara/language_name.hpp"
+
+#include "tintara/text.hpp"
+
+#include <boost/xpressive/xpressive.hpp>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace tintara {
+
+namespace {
+
+std::string reduce_brace_form(std::string name) {
+  if (name.size() < 2 || name.front() != '{' || name.back() != '}') return name;
+  std::string::size_type end = std::min(name.find(','), name.find(' '));
+  if (end == std::string::npos) return name.substr(1, name.size() - 2);
+  return name.substr(1, end - 1);
+}
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kAliases{{
+    {"c++", "cpp"},
+    {"ascr", "applescript"},
+    {"scpt", "applescript"},
+    {"plist", "xml"},
+    {"m", "objc"},
+    {"javascript", "js"},
+}};
+
+}  // namespace
+
+std::string normalise_language_name(std::string_view name) {
+  std::string normalised = reduce_brace_form(ascii_lower(name));
+  for (const auto &[alias, syntax] : kAliases) {
+    if (normalised == alias) return std::string(syntax);
+  }
+  return normalised;
+}
+
+std::string analyze_file(const DataDir &data, std::string_view code) {
+  const std::string first_line(code.substr(0, code.find('\n')));
+  for (const auto &[pattern, syntax] : data.first_line_table()) {
+    try {
+      boost::xpressive::sregex expression = boost::xpressive::sregex::compile(pattern);
+      if (boost::xpressive::regex_search(first_line, expression)) return syntax;
+    } catch (const boost::xpressive::regex_error &) {
+      // A pattern of the data directory that does not compile decides nothing.
+    }
+  }
+  return {};
+}
+
+std::string guess_file_type(const DataDir &data, std::string_view name, std::string_view code) {
+  std::string lowered = ascii_lower(name);
+  if (auto found = data.extension_table().find(lowered); found != data.extension_table().end()) return found->second;
+  if (std::string analysed = analyze_file(data, code); !analysed.empty()) return analysed;
+  return lowered;
+}
+
+}  // namespace tintara

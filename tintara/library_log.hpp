@@ -1,0 +1,10 @@
+// The library's own log handle: the product's subsystem, category "libtintara".
+#pragma once
+
+#include "platform/log/log.hpp"
+
+namespace tintara {
+
+const sorvane::log::Handle &library_log();
+
+}  // namespace tintara

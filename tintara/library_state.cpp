@@ -1,0 +1,97 @@
+// Library state: the log handle, the data directory and the one generator.
+#include "platform/product.h"
+#include "tintara/data_dir.hpp"
+#include "tintara/generator.hpp"
+#include "tintara/library_log.hpp"
+#include "tintara/text.hpp"
+#include "tintara/tintara.h"
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+bool inlineCSS = false;
+bool formattingEnabled = false;
+
+namespace tintara {
+
+const sorvane::log::Handle &library_log() {
+  static const sorvane::log::Handle handle(SORVANE_BUNDLE_IDENTIFIER, "libtintara");
+  return handle;
+}
+
+namespace {
+
+// The log handle first, the data directory second, when the library is loaded.
+[[maybe_unused]] const bool loaded = [] {
+  library_log();
+  data_dir();
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace tintara
+
+using tintara::generator;
+
+extern "C" void highlight_init(const char *path) {
+  if (path == nullptr) return;
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path, nullptr), &std::free);
+  if (!resolved) return;  // a folder that cannot be resolved adds nothing
+  std::string folder = resolved.get();
+  if (!tintara::ends_with(folder, "/")) folder += '/';
+  tintara::library_log().debug("Initializing search dirs with `%{public}s`.", folder);
+  tintara::data_dir().init_search_directories(folder);
+  tintara::data_dir().load_file_type_config("filetypes");
+}
+
+extern "C" void highlight_release_generator(void) { generator().reset(); }
+
+extern "C" int highlight_init_generator(void) {
+  highlight_release_generator();
+  tintara::library_log().debug("Init generator.");
+  auto fresh = std::make_unique<tintara::Generator>();
+  fresh->inline_css = inlineCSS;
+  generator() = std::move(fresh);
+  // No indentation scheme is named, so the engine's reformatting stays off.
+  formattingEnabled = false;
+  return 0;
+}
+
+extern "C" char *highlight_get_current_font(void) {
+  return generator() ? tintara::copy_to_c(generator()->base_font) : nullptr;
+}
+
+extern "C" void highlight_set_current_font_size(const char *size) {
+  if (generator() && size != nullptr) generator()->base_font_size = size;
+}
+
+extern "C" void highlight_set_current_font(const char *font, const char *size) {
+  if (!generator() || font == nullptr) return;
+  generator()->base_font = font;
+  if (size != nullptr) highlight_set_current_font_size(size);
+}
+
+extern "C" char *highlight_get_current_font_size(void) {
+  return generator() ? tintara::copy_to_c(generator()->base_font_size) : nullptr;
+}
+
+extern "C" int highlight_get_print_line_numbers(void) { return generator() && generator()->line_numbers ? 1 : 0; }
+
+extern "C" void highlight_set_print_line_numbers(int on) {
+  if (!generator()) return;
+  generator()->line_numbers = on > 0;
+  generator()->line_number_start = 1;
+}
+
+extern "C" void highlight_set_formatting_mode(int line_length, int tab_spaces) {
+  if (!generator()) return;
+  tintara::Generator &g = *generator();
+  tintara::WrapMode mode = line_length > 0 ? tintara::WrapMode::simple : tintara::WrapMode::none;
+  // The engine keeps its pre-formatting when asked for neither wrapping nor tabs.
+  if (mode == tintara::WrapMode::none && tab_spaces <= 0) return;
+  g.wrap_mode = mode;
+  g.wrap_width = g.line_numbers ? line_length - g.line_number_width : line_length;
+  g.tab_spaces = tab_spaces;
+}

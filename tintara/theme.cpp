@@ -1,0 +1,148 @@
+// The current theme and the theme's style sheet.
+#include "tintara/data_dir.hpp"
+#include "tintara/engine_errors.hpp"
+#include "tintara/generator.hpp"
+#include "tintara/library_log.hpp"
+#include "tintara/text.hpp"
+#include "tintara/tintara.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A theme is Lua code that the engine runs, so only a text with "/" is ever
+// taken as a file path; a bare name always comes from the data folders.
+std::string theme_path_for(const std::string &name_or_path) {
+  if (name_or_path.find('/') != std::string::npos && tintara::file_exists(name_or_path)) return name_or_path;
+  std::string name = name_or_path;
+  if (!tintara::ends_with(name, ".theme")) name += ".theme";
+  return tintara::data_dir().theme_path(name);
+}
+
+// The engine loads a theme only from a file whose name ends in ".theme", so the
+// theme is copied under such a name into a folder of the generator's own. The
+// copy also keeps the theme as it was when it was set, as a loaded theme would
+// be, whatever later happens to the file or to the current folder.
+bool engine_theme_file(tintara::Generator &generator, const std::string &path, std::string &file, std::string &error) {
+  if (!generator.theme_folder) generator.theme_folder = std::make_unique<tintara::PrivateFolder>();
+  if (!generator.theme_folder->ok()) {
+    error = "cannot make a temporary folder for " + path;
+    return false;
+  }
+  file = generator.theme_folder->path() + "/current.theme";
+  std::error_code failure;
+  fs::copy_file(path, file, fs::copy_options::overwrite_existing, failure);
+  if (failure) error = "cannot open " + path + ": " + failure.message();
+  return !failure;
+}
+
+// Loads the theme into the generator; false with the engine's reason.
+bool init_theme(tintara::Generator &generator, const std::string &path, std::string &error) {
+  generator.theme_name = path;
+  generator.theme_loaded = false;
+  if (!tintara::file_exists(path)) {
+    error = "cannot open " + path + ": " + std::strerror(ENOENT);
+    return false;
+  }
+  std::string file;
+  if (!engine_theme_file(generator, path, file, error)) return false;
+  tintara::ChildResult check = tintara::engine::run({"--print-style", "--stdout", "--config-file=" + file});
+  if (!check.succeeded()) {
+    // The engine names the copy; the caller knows the theme by its own path.
+    error = tintara::engine_message(check.err);
+    for (auto at = error.find(file); at != std::string::npos; at = error.find(file, at + path.size())) {
+      error = error.substr(0, at) + path + error.substr(at + file.size());
+    }
+    if (error.empty()) error = check.timed_out ? "the theme took too long to load: " + path : "cannot load " + path;
+    return false;
+  }
+  generator.theme_file = file;
+  generator.theme_loaded = true;
+  return true;
+}
+
+// Every "background-color:#rrggbb;" becomes the replacement, taken literally.
+std::string replace_backgrounds(const std::string &style, const std::string &replacement) {
+  static const std::regex background("background-color:#[a-f0-9]{6};", std::regex::ECMAScript);
+  std::string out;
+  std::string::size_type copied = 0;
+  for (auto match = std::sregex_iterator(style.begin(), style.end(), background); match != std::sregex_iterator();
+       ++match) {
+    out.append(style, copied, static_cast<std::string::size_type>(match->position()) - copied);
+    out += replacement;
+    copied = static_cast<std::string::size_type>(match->position() + match->length());
+  }
+  out.append(style, copied);
+  return out;
+}
+
+// The engine's style sheet for the generator, without its version comment.
+bool style_definition(const tintara::Generator &generator, std::string &style) {
+  tintara::ChildResult run = tintara::engine::run(generator.style_sheet_options());
+  if (!run.succeeded()) {
+    tintara::library_log().error("Cannot make the style sheet: %{public}s", tintara::engine_message(run.err));
+    return false;
+  }
+  std::string::size_type first_line_end = run.out.find('\n');
+  style = first_line_end == std::string::npos ? std::string() : run.out.substr(first_line_end + 1);
+  // The engine quotes the font as one family name; the font text is handed
+  // through as given, so that a list of families stays a list.
+  if (!generator.base_font.empty()) {
+    const std::string quoted = "font-family:'" + generator.base_font + "';";
+    if (std::string::size_type at = style.find(quoted); at != std::string::npos) {
+      style = style.substr(0, at) + "font-family:" + generator.base_font + ";" + style.substr(at + quoted.size());
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int highlight_set_current_theme(const char *name_or_path) {
+  if (name_or_path == nullptr || *name_or_path == '\0') return 1;
+  std::string path = theme_path_for(name_or_path);
+  tintara::Generator *generator = tintara::generator_on_demand();
+  if (generator == nullptr) return 1;
+  std::string error;
+  if (init_theme(*generator, path, error)) {
+    tintara::library_log().debug("Using theme `%{public}s`.", path);
+    return 0;
+  }
+  tintara::library_log().error("%{public}s", error);
+  // Standard error, not standard output: a page may be written to standard output.
+  std::fprintf(stderr, "ERROR FOR theme %s\n", path.c_str());
+  return 1;
+}
+
+extern "C" const char *highlight_get_current_theme(void) {
+  return tintara::generator() ? tintara::generator()->theme_name.c_str() : nullptr;
+}
+
+extern "C" char *highlight_format_style2(int *exit, const char *background) {
+  int ignored_status = 0;
+  if (exit == nullptr) exit = &ignored_status;
+  *exit = 1;
+  tintara::Generator *generator = tintara::generator_on_demand();
+  std::string style;
+  if (generator == nullptr || !style_definition(*generator, style)) return nullptr;
+  if (background != nullptr) {
+    style = replace_backgrounds(style, *background == '\0' ? std::string() : "background-color: " + std::string(background) + ";");
+  }
+  char *copy = tintara::copy_to_c(style);
+  if (copy != nullptr) *exit = 0;
+  return copy;
+}
+
+extern "C" void highlight_format_style(void *context, HFormatStyleCallback callback, const char *background) {
+  int status = 0;
+  char *style = highlight_format_style2(&status, background);
+  if (callback != nullptr) callback(context, style, status);
+  std::free(style);
+}

@@ -1,0 +1,24 @@
+// Where theme files lie: the themes folders of the data directory's search
+// list, and the rule that only an argument holding "/" is taken as a path.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tintara {
+
+// The path of "themes/" (with `base16`, "themes/base16/") followed by `name`
+// below the first search folder that holds it; without such a folder the
+// same path relative to the working directory. An empty name gives the
+// folder itself, ending with "/".
+std::string theme_path(const std::string &name, bool base16);
+
+// The first folder of the search list, or the empty text.
+std::string first_data_folder();
+
+// The theme file an argument names: an existing entry when the argument holds
+// "/", else the name (".theme" appended when missing) in the themes folders.
+// Nothing when no such file exists.
+std::optional<std::string> find_theme_file(const std::string &name_or_path);
+
+}  // namespace tintara

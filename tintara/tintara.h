@@ -1,0 +1,91 @@
+/*
+ * libtintara: code to highlighted HTML through the highlighting engine.
+ *
+ * One process-wide generator holds every rendering setting (theme, font, line
+ * numbers, wrapping, tabs); one data directory holds the search list of data
+ * folders and the file-type mapping. No locks: calls must not overlap.
+ *
+ * Returned `char *` texts are allocated with malloc and freed by the caller with
+ * free, except where noted. Status values: 0 success, 1 failure.
+ */
+#ifndef TINTARA_TINTARA_H
+#define TINTARA_TINTARA_H
+
+#include <stdbool.h>
+
+#include "tintara/export.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Copied into the generator's inline-style setting by every
+ * highlight_init_generator; false gives class-based styles. */
+TINTARA_EXPORT extern bool inlineCSS;
+/* Whether the last highlight_init_generator turned reformatting on (it never does). */
+TINTARA_EXPORT extern bool formattingEnabled;
+
+/* --- Library state and generator settings --- */
+
+/* Adds the resolved data folder to the search list (once) and reads the
+ * file-type mapping "filetypes.conf" of the search list. */
+TINTARA_EXPORT void highlight_init(const char *path);
+
+/* Replaces the generator by a new one with the fixed settings. 0, or 1 when
+ * the set-up failed. */
+TINTARA_EXPORT int highlight_init_generator(void);
+TINTARA_EXPORT void highlight_release_generator(void);
+
+/* Getters answer NULL (0) and setters do nothing without a generator. */
+TINTARA_EXPORT char *highlight_get_current_font(void);
+TINTARA_EXPORT void highlight_set_current_font(const char *font, const char *size);
+TINTARA_EXPORT void highlight_set_current_font_size(const char *size);
+TINTARA_EXPORT char *highlight_get_current_font_size(void);
+TINTARA_EXPORT int highlight_get_print_line_numbers(void);
+TINTARA_EXPORT void highlight_set_print_line_numbers(int on);
+/* Wrapping at line_length (less the line-number width when line numbers are
+ * on) and tabs replaced by tab_spaces blanks. Call after the line numbers. */
+TINTARA_EXPORT void highlight_set_formatting_mode(int line_length, int tab_spaces);
+
+TINTARA_EXPORT char *get_highlight_version(void);
+TINTARA_EXPORT char *get_highlight_website(void);
+TINTARA_EXPORT char *get_highlight_email(void);
+/* Static banner of the linked Lua release; not to be freed. */
+TINTARA_EXPORT const char *get_lua_info(void);
+
+/* True when text ends with suffix (an empty suffix always matches). */
+TINTARA_EXPORT bool endsWith(const char *text, const char *suffix);
+
+/* --- Code formatting --- */
+
+typedef void (*HFormatStringCallback)(void *context, const char *html, int status);
+
+/* Highlights code for a free-text language name. fragment non-zero: only the
+ * coloured lines; 0: a complete HTML document. NULL with *exit = 1 on failure;
+ * the HTML with *exit = 1 when the engine's syntax tests failed. */
+TINTARA_EXPORT char *highlight_format_string2(const char *code, const char *language, int *exit, int fragment);
+/* The same, handing the result to callback, which must copy what it keeps. */
+TINTARA_EXPORT void highlight_format_string(const char *code, const char *language, void *context,
+                                            HFormatStringCallback callback, int fragment);
+
+/* --- Current theme and theme style sheet --- */
+
+typedef void (*HFormatStyleCallback)(void *context, const char *style, int status);
+
+/* A theme name (looked up in the "themes" folders of the search list) or, when
+ * the text contains "/", the path of a theme file. 0, or 1 on failure. */
+TINTARA_EXPORT int highlight_set_current_theme(const char *name_or_path);
+/* Path of the current theme, borrowed: valid until the theme or the generator
+ * changes. The empty text on a new generator, NULL without a generator. */
+TINTARA_EXPORT const char *highlight_get_current_theme(void);
+
+/* Style sheet of the current theme. A non-NULL background replaces the theme's
+ * background colours ("" removes them). */
+TINTARA_EXPORT char *highlight_format_style2(int *exit, const char *background);
+TINTARA_EXPORT void highlight_format_style(void *context, HFormatStyleCallback callback, const char *background);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
