@@ -1,5 +1,6 @@
 #include "sorvane_cli/render_loop.hpp"
 
+#include "platform/appearance/interface_style.hpp"
 #include "platform/files/atomic_write.hpp"
 #include "platform/uti/type_identifier.hpp"
 #include "rendering/log_categories.hpp"
@@ -118,7 +119,7 @@ void run_render_loop(RunState &state, const ArgumentParser &parser) {
   }
   state.n = 0;
   Settings::appBundleUrl = state.appBundleUrl;
-  state.type = platform_interface_style().value_or("Light");
+  state.type = platform::interface_style().value_or("Light");
   if (state.files.empty()) parser.usage(1);
   for (const auto &argument : state.files) process_file(state, argument);
   if (state.verbose) print_out(state.n == 1 ? "Processed 1 file." : "Processed " + std::to_string(state.n) + " files.");

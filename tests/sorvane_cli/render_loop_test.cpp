@@ -23,12 +23,6 @@ std::string read_file(const fs::path &path) {
   return s.str();
 }
 
-std::size_t count(const std::string &text, const std::string &part) {
-  std::size_t n = 0;
-  for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
-  return n;
-}
-
 class RenderLoopTest : public ::testing::Test {
  protected:
   ProcessResult run(std::vector<std::string> args, fs::path stdout_file = {}) {
