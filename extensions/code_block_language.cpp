@@ -4,10 +4,6 @@
 
 #include <cstdlib>
 
-// Resolved when libtintara is loaded; a library built without its language
-// detector leaves guess mode 2 without a guess instead of failing to link.
-#pragma weak detector_guess_language
-
 namespace sorvane::extensions {
 namespace {
 
@@ -25,8 +21,7 @@ std::string code_block_language(const char *info, const char *code, std::uint32_
   }
   switch (static_cast<GuessMode>(mode)) {
     case GuessMode::magic: return take_text(magic_guess_language(code, magic_database));
-    case GuessMode::detector:
-      return detector_guess_language != nullptr ? take_text(detector_guess_language(code)) : std::string();
+    case GuessMode::detector: return take_text(detector_guess_language(code));
     default: return {};
   }
 }

@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,10 +161,6 @@ bool renderer_keeps(const char *mime) {
   return !is_dangerous_url(std::string("data:") + mime + ";base64,");
 }
 
-}  // namespace
-
-namespace {
-
 char *data_url_or_null(const ImageRequest &request) {
   const std::optional<std::string> file = local_file_of(request.url);
   if (!file) {
@@ -195,7 +191,7 @@ char *data_url_or_null(const ImageRequest &request) {
 char *data_url_for(const ImageRequest &request) {
   try {
     return data_url_or_null(request);
-  } catch (const std::bad_alloc &) {
+  } catch (const std::exception &) {
     return nullptr;  // an image too large for memory keeps its URL
   }
 }

@@ -1,7 +1,6 @@
 #include "extensions/syntax_highlight.h"
 #include "extensions/syntax_highlight_settings.hpp"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 

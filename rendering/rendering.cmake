@@ -8,3 +8,7 @@ if(TARGET sorvane_rendering)
     sorvane_bundle sorvane_defaults sorvane_notification sorvane_container sorvane_appearance
     sorvane_textfile nlohmann_json::nlohmann_json)
 endif()
+# gumbo finds the img elements of raw HTML for the inline-image callbacks.
+if(TARGET sorvane_rendering)
+  target_link_libraries(sorvane_rendering PUBLIC PkgConfig::GUMBO)
+endif()

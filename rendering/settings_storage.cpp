@@ -155,8 +155,8 @@ bool Settings::resetToFactory() {
   return true;
 }
 
+// Every option except `useLegacyPreview`, which is never stored.
 void Settings::copyStoredOptions(const Settings &from) {
-  const bool keptLegacyPreview = useLegacyPreview;
   autoLinkExtension = from.autoLinkExtension;
   checkboxExtension = from.checkboxExtension;
   emojiExtension = from.emojiExtension;
@@ -195,7 +195,6 @@ void Settings::copyStoredOptions(const Settings &from) {
   qlWindowWidth = from.qlWindowWidth;
   qlWindowHeight = from.qlWindowHeight;
   debug = from.debug;
-  useLegacyPreview = keptLegacyPreview;
 }
 
 }  // namespace sorvane

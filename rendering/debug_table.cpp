@@ -1,0 +1,115 @@
+// The table of options and extension states put ahead of a Markdown body.
+#include "rendering/settings.hpp"
+
+#include "rendering/appearance_choice.hpp"
+#include "rendering/css_number.hpp"
+
+#include <cmark-gfm-extension_api.h>
+
+#include <string>
+
+namespace sorvane {
+
+namespace {
+
+std::string row(const char *opening, const std::string &value) { return opening + value + "</td></tr>\n"; }
+
+std::string availability(const char *name) {
+  return cmark_find_syntax_extension(name) ? "" : " (NOT AVAILABLE";
+}
+
+std::string onOff(bool enabled, const char *name) {
+  return enabled ? std::string("on ") + availability(name) : "off";
+}
+
+std::string optionList(const Settings &settings) {
+  std::string options;
+  if (settings.unsafeHTMLOption || (settings.emojiExtension && settings.emojiImageOption)) {
+    options += "CMARK_OPT_UNSAFE ";
+  }
+  if (settings.hardBreakOption) options += "CMARK_OPT_HARDBREAKS ";
+  if (settings.noSoftBreakOption) options += "CMARK_OPT_NOBREAKS ";
+  if (settings.validateUTFOption) options += "CMARK_OPT_VALIDATE_UTF8 ";
+  if (settings.smartQuotesOption) options += "CMARK_OPT_SMART ";
+  if (settings.footnotesOption) options += "CMARK_OPT_FOOTNOTES ";
+  if (settings.strikethroughExtension && settings.strikethroughDoubleTildeOption) {
+    options += "CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE ";
+  }
+  return options;
+}
+
+struct ThemeTexts {
+  std::string theme;
+  std::string background;
+};
+
+ThemeTexts themeTexts(const Settings &settings, Appearance appearance) {
+  bool light = rendering::usesLightSettings(appearance);
+  const std::string &theme = light ? settings.syntaxThemeLight : settings.syntaxThemeDark;
+  const std::string &background = light ? settings.syntaxBackgroundColorLight : settings.syntaxBackgroundColorDark;
+  if (theme.empty()) return {"Inherit from document style", "Inherit from document style"};
+  if (background.empty()) return {theme, "use theme settings"};
+  if (background == "ignore") return {theme, "use markdown settings"};
+  return {theme, background};
+}
+
+std::string guessText(Settings &settings) {
+  switch (settings.guessEngine) {
+    case GuessEngine::none:
+      return "off";
+    case GuessEngine::fast: {
+      auto magic = settings.resourceBundle().pathForResource("magic", "mgc");
+      return std::string("fast<br />") + "magic db: " + (magic ? magic->string() : "missing");
+    }
+    case GuessEngine::accurate:
+      return "accurate";
+  }
+  return "off";
+}
+
+std::string codeTable(Settings &settings, Appearance appearance) {
+  ThemeTexts texts = themeTexts(settings, appearance);
+  std::string wrap = settings.syntaxWordWrapOption < 1
+                         ? "disabled"
+                         : "after " + std::to_string(settings.syntaxWordWrapOption) + " characters";
+  return "<table>\n" + row("<tr><td>datadir</td><td>", settings.getHighlightSupportPath().value_or("missing")) +
+         row("<tr><td>theme</td><td>", texts.theme) + row("<tr><td>background</td><td>", texts.background) +
+         row("<tr><td>line numbers</td><td>", settings.syntaxLineNumbersOption ? "on" : "off") +
+         row("<tr><td>spaces for a tab</td><td>", std::to_string(settings.syntaxTabsOption)) +
+         row("<tr><td>wrap</td><td> ", wrap) + row("<tr><td>guess language</td><td>", guessText(settings)) +
+         row("<tr><td>font family</td><td>",
+             settings.syntaxFontFamily.empty() ? "not set" : settings.syntaxFontFamily) +
+         row("<tr><td>font size</td><td>",
+             settings.syntaxFontSize > 0 ? rendering::shortestDecimal(settings.syntaxFontSize) : "not set") +
+         "</table>\n";
+}
+
+}  // namespace
+
+std::string Settings::renderDebugInfo(Appearance forAppearance, const std::string &baseDir) {
+  if (!debug) return "";
+  std::string table =
+      "<style type=\"text/css\">\ntable.debug td {\n    vertical-align: top;\n    font-size: .8rem;\n}\n</style>"
+      "<table class='debug'>\n<caption>Debug info</caption>";
+  table += row("<tr><td>options</td><td>", optionList(*this));
+  table += row("<tr><td>table extension</td><td>", onOff(tableExtension, "table"));
+  table += row("<tr><td>autolink extension</td><td>", onOff(autoLinkExtension, "autolink"));
+  table += row("<tr><td>tagfilter extension</td><td>", onOff(tagFilterExtension, "tagfilter"));
+  table += row("<tr><td>tasklist extension</td><td>", onOff(taskListExtension, "tasklist"));
+  table += row("<tr><td>YAML extension</td><td>",
+               yamlExtension ? std::string("on ") + (yamlExtensionAll ? "for all files" : "for .rmd files") : "off");
+  table += row("<tr><td>strikethrough extension</td><td>", onOff(strikethroughExtension, "strikethrough"));
+  table += row("<tr><td>mention extension</td><td>", onOff(mentionExtension, "mention"));
+  table += row("<tr><td>inlineimage extension</td><td>",
+               inlineImageExtension ? "on" + availability("inlineimage") + "<br />basedir: " + baseDir : "off");
+  table += row("<tr><td>heads extension</td><td>", headsExtension ? "on" : "off");
+  table += row("<tr><td>emoji extension</td><td>",
+               emojiExtension ? "on" + availability("emoji") + " / " + (emojiImageOption ? "using images" : "using emoji")
+                              : "off");
+  table += row("<tr><td>syntax highlighting</td><td>",
+               syntaxHighlightExtension ? onOff(true, "syntaxhighlight") + codeTable(*this, forAppearance) : "off");
+  table += row("<tr><td>link</td><td>", openInlineLink ? "open inline" : "open in standard browser");
+  return table + "</table>\n";
+}
+
+}  // namespace sorvane

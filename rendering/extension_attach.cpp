@@ -1,0 +1,143 @@
+#include "rendering/extension_attach.hpp"
+
+#include "extensions/inlineimage.h"
+#include "extensions/syntax_highlight.h"
+#include "rendering/appearance_choice.hpp"
+#include "rendering/image_callbacks.hpp"
+#include "rendering/log_categories.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+namespace sorvane::rendering {
+
+namespace {
+
+int clampedInt(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+// The extension registered under `name`, or none (logged as `failure`).
+cmark_syntax_extension *findExtension(const char *name, const char *failure) {
+  cmark_syntax_extension *extension = cmark_find_syntax_extension(name);
+  if (!extension) {
+    OSLog::rendering().error("%{public}s", failure);
+  }
+  return extension;
+}
+
+// Extensions that need no configuration: found, attached, logged.
+void attachPlain(cmark_parser *parser, bool enabled, const char *name) {
+  if (!enabled) return;
+  std::string failure = std::string("Could not enable markdown `") + name + "` extension!";
+  if (cmark_syntax_extension *extension = findExtension(name, failure.c_str())) {
+    cmark_parser_attach_syntax_extension(parser, extension);
+    OSLog::rendering().debug("Enabled markdown `%{public}s` extension.", name);
+  }
+}
+
+// The folder the inline-image pass works in must not depend on the process's
+// current directory, which the pass itself changes.
+std::string absoluteFolder(const std::string &folder) {
+  std::error_code error;
+  std::filesystem::path absolute =
+      folder.empty() ? std::filesystem::current_path(error) : std::filesystem::absolute(folder, error);
+  return error ? folder : absolute.string();
+}
+
+void attachInlineImage(cmark_parser *parser, const Settings &settings, const std::string &baseDir) {
+  if (!settings.inlineImageExtension) return;
+  cmark_syntax_extension *extension =
+      findExtension("inlineimage", "Could not enable markdown `local inline image` extension!");
+  if (!extension) return;
+  cmark_parser_attach_syntax_extension(parser, extension);
+  const std::string folder = absoluteFolder(baseDir);
+  cmark_syntax_extension_inlineimage_set_wd(extension, folder.c_str());
+  cmark_syntax_extension_inlineimage_set_mime_callback(extension, mimeTypeCallback, nullptr);
+  OSLog::rendering().debug("Enabled markdown `local inline image` extension with working path set to `%{public}s.",
+                           folder);
+  // Without raw HTML in the output there is nothing to rewrite, and an earlier
+  // render's callback would only parse every HTML node for nothing.
+  cmark_syntax_extension_inlineimage_set_unsafe_html_processor_callback(
+      extension, settings.unsafeHTMLOption ? unsafeHTMLProcessorCallback : nullptr, nullptr);
+}
+
+void attachEmoji(cmark_parser *parser, const Settings &settings) {
+  if (!settings.emojiExtension) return;
+  cmark_syntax_extension *extension = findExtension("emoji", "Could not enable markdown `emoji` extension!");
+  if (!extension) return;
+  cmark_parser_attach_syntax_extension(parser, extension);
+  OSLog::rendering().debug("Enabled markdown `emoji` extension using %{public}s.",
+                           settings.emojiImageOption ? "images" : "glyphs");
+}
+
+void initHighlightDataDirectory(Settings &settings) {
+  if (auto folder = settings.getHighlightSupportPath()) {
+    cmark_syntax_highlight_init((*folder + "/").c_str());
+  } else {
+    OSLog::rendering().error("Unable to found the `highlight` support dir!");
+  }
+}
+
+void configureSyntaxHighlight(cmark_syntax_extension *extension, Settings &settings, bool light) {
+  const std::string &theme = light ? settings.syntaxThemeLight : settings.syntaxThemeDark;
+  const std::string &background = light ? settings.syntaxBackgroundColorLight : settings.syntaxBackgroundColorDark;
+  cmark_syntax_extension_highlight_set_theme_name(extension, theme.c_str());
+  cmark_syntax_extension_highlight_set_background_color(extension, background.empty() ? nullptr : background.c_str());
+  cmark_syntax_extension_highlight_set_line_number(extension, settings.syntaxLineNumbersOption ? 1 : 0);
+  cmark_syntax_extension_highlight_set_tab_spaces(
+      extension, static_cast<int>(std::clamp<std::int64_t>(settings.syntaxTabsOption, INT_MIN,
+                                                           Settings::kMaximumTabWidth)));
+  cmark_syntax_extension_highlight_set_wrap_limit(extension, clampedInt(settings.syntaxWordWrapOption));
+  cmark_syntax_extension_highlight_set_guess_language(extension, static_cast<unsigned int>(settings.guessEngine));
+  if (settings.guessEngine == GuessEngine::fast) {
+    if (auto magic = settings.resourceBundle().pathForResource("magic", "mgc")) {
+      cmark_syntax_extension_highlight_set_magic_file(extension, magic->c_str());
+    }
+  }
+  if (settings.syntaxFontFamily.empty()) {
+    cmark_syntax_extension_highlight_set_font_family(extension, "-", 0.0f);
+  } else {
+    cmark_syntax_extension_highlight_set_font_family(extension, settings.syntaxFontFamily.c_str(),
+                                                     static_cast<float>(settings.syntaxFontSize));
+  }
+}
+
+void attachSyntaxHighlight(cmark_parser *parser, Settings &settings, Appearance appearance) {
+  if (!settings.syntaxHighlightExtension) return;
+  cmark_syntax_extension *extension =
+      findExtension("syntaxhighlight", "Could not enable markdown `syntax highlight` extension!");
+  if (!extension) return;
+  initHighlightDataDirectory(settings);
+  bool light = usesLightSettings(appearance);
+  configureSyntaxHighlight(extension, settings, light);
+  cmark_parser_attach_syntax_extension(parser, extension);
+  OSLog::rendering().debug("Enabled markdown `syntax highlight` extension.\n Theme: %{public}s, background color: "
+                           "%{public}s",
+                           light ? settings.syntaxThemeLight : settings.syntaxThemeDark,
+                           light ? settings.syntaxBackgroundColorLight : settings.syntaxBackgroundColorDark);
+}
+
+}  // namespace
+
+void attachLeadingExtensions(cmark_parser *parser, const Settings &settings) {
+  attachPlain(parser, settings.tableExtension, "table");
+  attachPlain(parser, settings.autoLinkExtension, "autolink");
+  attachPlain(parser, settings.tagFilterExtension, "tagfilter");
+  attachPlain(parser, settings.taskListExtension, "tasklist");
+}
+
+void attachTrailingExtensions(cmark_parser *parser, Settings &settings, Appearance appearance,
+                              const std::string &baseDir) {
+  attachPlain(parser, settings.strikethroughExtension, "strikethrough");
+  attachPlain(parser, settings.mentionExtension, "mention");
+  attachPlain(parser, settings.headsExtension, "heads");
+  attachInlineImage(parser, settings, baseDir);
+  attachEmoji(parser, settings);
+  attachSyntaxHighlight(parser, settings, appearance);
+}
+
+}  // namespace sorvane::rendering

@@ -1,0 +1,184 @@
+#include "rendering/image_callbacks.hpp"
+
+#include "rendering/log_categories.hpp"
+#include "rendering/settings.hpp"
+#include "tintara/guessing.h"
+
+#include <gumbo.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorvane {
+namespace {
+
+struct GumboOutputFree {
+  void operator()(GumboOutput *output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+};
+using ParsedHtml = std::unique_ptr<GumboOutput, GumboOutputFree>;
+
+struct FreeText {
+  void operator()(char *text) const { std::free(text); }
+};
+using OwnedText = std::unique_ptr<char, FreeText>;
+
+// One src attribute of the original text: where its value stands (with its
+// quotes) and what it decodes to.
+struct SourceAttribute {
+  std::size_t offset;
+  std::size_t length;
+  std::string value;
+};
+
+// A fault of the HTML parser itself, as opposed to any other failure.
+struct HtmlParserError : std::exception {
+  const char *what() const noexcept override { return "the HTML parser gave no document"; }
+};
+
+void collect_img_sources(const GumboNode *node, std::string_view html, std::vector<SourceAttribute> &sources) {
+  if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) {
+    return;
+  }
+  const GumboElement &element = node->v.element;
+  if (element.tag == GUMBO_TAG_IMG) {
+    if (const GumboAttribute *src = gumbo_get_attribute(&element.attributes, "src")) {
+      const GumboStringPiece &written = src->original_value;
+      const char *begin = html.data();
+      // Only attributes that stand in the original text can be spliced there.
+      if (written.data != nullptr && written.length > 0 && written.data >= begin &&
+          written.data + written.length <= begin + html.size()) {
+        sources.push_back({static_cast<std::size_t>(written.data - begin), written.length, src->value});
+      }
+    }
+  }
+  for (unsigned int i = 0; i < element.children.length; ++i) {
+    collect_img_sources(static_cast<const GumboNode *>(element.children.data[i]), html, sources);
+  }
+}
+
+std::vector<SourceAttribute> img_sources(std::string_view html) {
+  GumboOptions options = kGumboDefaultOptions;
+  options.fragment_context = GUMBO_TAG_BODY;
+  options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+  ParsedHtml parsed(gumbo_parse_with_options(&options, html.data(), html.size()));
+  if (!parsed || parsed->root == nullptr) {
+    throw HtmlParserError();
+  }
+  std::vector<SourceAttribute> sources;
+  collect_img_sources(parsed->root, html, sources);
+  return sources;
+}
+
+bool is_left_alone(const std::string &value) {
+  auto starts = [&value](std::string_view prefix) { return value.compare(0, prefix.size(), prefix) == 0; };
+  return value.empty() || starts("http") || starts("HTTP") || starts("data:");
+}
+
+// The value as one path component below the working directory (the current
+// directory when there is none): a leading "/" still lands below it.
+std::string image_path(const std::string &value, const char *workingDirectory) {
+  const std::string component = value.substr(std::min(value.find_first_not_of('/'), value.size()));
+  if (workingDirectory == nullptr || *workingDirectory == '\0') {
+    return component;
+  }
+  std::string path(workingDirectory);
+  if (path.back() != '/') {
+    path += '/';
+  }
+  return path + component;
+}
+
+bool something_exists_at(const std::string &path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+std::string quoted_attribute_value(std::string_view value) {
+  std::string quoted = "\"";
+  for (char c : value) {
+    switch (c) {
+      case '&': quoted += "&amp;"; break;
+      case '"': quoted += "&quot;"; break;
+      case '<': quoted += "&lt;"; break;
+      case '>': quoted += "&gt;"; break;
+      default: quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+std::optional<std::string> data_url_for(const SourceAttribute &source, const char *workingDirectory) {
+  if (is_left_alone(source.value)) {
+    return std::nullopt;
+  }
+  const std::string path = image_path(source.value, workingDirectory);
+  if (!something_exists_at(path)) {
+    OSLog::rendering().error("Image %{private}@ not found!", source.value);
+    return std::nullopt;
+  }
+  const OwnedText data_url(get_base64_image(path.c_str(), mimeTypeCallback, nullptr));
+  if (!data_url) {
+    return std::nullopt;  // get_base64_image has said why
+  }
+  return std::string(data_url.get());
+}
+
+// The HTML with the converted sources spliced in, or none when no source was
+// converted.
+std::optional<std::string> rewritten(const std::string &html, const char *workingDirectory) {
+  std::vector<SourceAttribute> sources = img_sources(html);
+  std::sort(sources.begin(), sources.end(),
+            [](const SourceAttribute &a, const SourceAttribute &b) { return a.offset < b.offset; });
+  sources.erase(std::unique(sources.begin(), sources.end(),
+                            [](const SourceAttribute &a, const SourceAttribute &b) { return a.offset == b.offset; }),
+                sources.end());
+  std::string result = html;
+  bool changed = false;
+  // From the end, so that the offsets of the earlier attributes stay valid.
+  for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
+    if (const std::optional<std::string> data_url = data_url_for(*source, workingDirectory)) {
+      result.replace(source->offset, source->length, quoted_attribute_value(*data_url));
+      changed = true;
+    }
+  }
+  return changed ? std::optional<std::string>(std::move(result)) : std::nullopt;
+}
+
+}  // namespace
+
+char *mimeTypeCallback(const char *path, void * /*context*/) {
+  try {
+    const std::optional<std::filesystem::path> database =
+        Settings::shared().resourceBundle().pathForResource("magic", "mgc");
+    return magic_get_mime_by_file(path, database ? database->c_str() : nullptr);
+  } catch (const std::exception &) {
+    return nullptr;  // no type: the image keeps its source
+  }
+}
+
+void unsafeHTMLProcessorCallback(cmark_syntax_extension * /*extension*/, const char *html,
+                                 const char *workingDirectory, void * /*context*/, char **out) {
+  if (html == nullptr) {
+    return;
+  }
+  try {
+    const std::optional<std::string> result = rewritten(html, workingDirectory);
+    if (result && out != nullptr) {
+      *out = ::strdup(result->c_str());
+    }
+  } catch (const HtmlParserError &error) {
+    OSLog::rendering().error("Error processing html: %{public}@!", error.what());
+  } catch (const std::exception &error) {
+    OSLog::rendering().error("Error parsing html: %{public}@!", error.what());
+  }
+}
+
+}  // namespace sorvane

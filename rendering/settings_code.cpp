@@ -1,0 +1,74 @@
+// A whole document shown as highlighted Markdown source.
+#include "rendering/settings.hpp"
+
+#include "extensions/syntax_highlight.h"
+#include "rendering/appearance_choice.hpp"
+#include "rendering/css_number.hpp"
+#include "rendering/log_categories.hpp"
+#include "tintara/tintara.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace sorvane {
+
+namespace {
+
+constexpr const char *kDefaultCodeFontFamily = "ui-monospace, -apple-system, BlinkMacSystemFont, sans-serif";
+
+struct TextFree {
+  void operator()(char *text) const { std::free(text); }
+};
+
+int clampedInt(std::int64_t value, std::int64_t largest = INT_MAX) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, largest));
+}
+
+// The engine reads the code as a C string; a NUL byte would end the document
+// early, so it shows as U+FFFD as it does on the Markdown road.
+std::string withoutNulBytes(const std::string &text) {
+  std::string cleaned;
+  cleaned.reserve(text.size());
+  for (char character : text) {
+    if (character == '\0') {
+      cleaned += "\xEF\xBF\xBD";
+    } else {
+      cleaned += character;
+    }
+  }
+  return cleaned;
+}
+
+}  // namespace
+
+std::optional<std::string> Settings::renderCode(const std::string &text, Appearance forAppearance,
+                                                const std::string & /*baseDir*/) {
+  if (auto folder = getHighlightSupportPath()) {
+    cmark_syntax_highlight_init((*folder + "/").c_str());
+  } else {
+    OSLog::rendering().error("Unable to found the `highlight` support dir!");
+  }
+  const std::string theme = rendering::wholeFileCodeTheme(*this, forAppearance);
+
+  highlight_init_generator();
+  const int lineNumbers = syntaxLineNumbersOption ? 1 : 0;
+  // Line numbers first: the engine narrows the wrap width by their room.
+  highlight_set_print_line_numbers(lineNumbers);
+  highlight_set_formatting_mode(clampedInt(syntaxWordWrapOption), clampedInt(syntaxTabsOption, kMaximumTabWidth));
+  if (syntaxFontFamily.empty()) {
+    highlight_set_current_font(kDefaultCodeFontFamily, "10");
+  } else {
+    std::string size = std::isfinite(syntaxFontSize) && syntaxFontSize > 0 ? rendering::fixedDecimal(syntaxFontSize, 2) : "1rem";
+    highlight_set_current_font(syntaxFontFamily.c_str(), size.c_str());
+  }
+
+  std::unique_ptr<char, TextFree> html(
+      colorizeCode(withoutNulBytes(text).c_str(), "md", theme.c_str(), true, lineNumbers != 0));
+  if (!html) return std::nullopt;
+  return std::string(html.get());
+}
+
+}  // namespace sorvane

@@ -1,0 +1,117 @@
+// A Markdown file or text as the HTML body of a page.
+#include "rendering/settings.hpp"
+
+#include "extensions/registration.h"
+#include "platform/textfile/textfile.hpp"
+#include "rendering/body_road.hpp"
+#include "rendering/extension_attach.hpp"
+#include "rendering/log_categories.hpp"
+#include "rendering/parser_options.hpp"
+#include "rendering/utf8_text.hpp"
+#include "rendering/yaml_header.hpp"
+#include "rendering/yaml_header_cut.hpp"
+
+#include <cmark-gfm-extension_api.h>
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace sorvane {
+
+namespace {
+
+// Documents larger than this are refused rather than read into memory.
+constexpr std::size_t kDocumentSizeLimit = 512u * 1024u * 1024u;
+
+struct ParserFree {
+  void operator()(cmark_parser *parser) const { cmark_parser_free(parser); }
+};
+struct NodeFree {
+  void operator()(cmark_node *node) const { cmark_node_free(node); }
+};
+struct TextFree {
+  void operator()(char *text) const { std::free(text); }
+};
+
+struct TextToParse {
+  std::string markdown;
+  std::string headerHTML;
+};
+
+// Cuts an R Markdown header off the text: a table goes ahead of the body, a
+// fenced block back in front of the Markdown.
+TextToParse cutYamlHeader(const Settings &settings, const std::string &text, const std::string &filename) {
+  if (!rendering::yaml::looks_for_yaml_header(filename, settings.yamlExtension, settings.yamlExtensionAll)) {
+    return {text, ""};
+  }
+  auto cut = rendering::yaml::cut_yaml_header(text);
+  if (!cut) return {text, ""};
+  bool isHTML = false;
+  std::string converted = rendering::yaml::render_yaml_header(cut->header, isHTML, settings.tableExtension);
+  if (isHTML) return {std::string(cut->rest), converted};
+  return {converted + std::string(cut->rest), ""};
+}
+
+}  // namespace
+
+std::string Settings::render(const std::filesystem::path &file, Appearance forAppearance,
+                             const std::optional<std::string> &baseDir) {
+  auto bytes = platform::read_regular_file(file, kDocumentSizeLimit);
+  if (!bytes) {
+    OSLog::rendering().error("Unable to read the file %{private}@", file.string());
+    return "";
+  }
+  rendering::DecodedText decoded = rendering::decode_utf8(*bytes);
+  if (decoded.replaced) {
+    OSLog::rendering().error("The file %{private}@ is not valid UTF-8: its bad bytes are shown as U+FFFD.",
+                             file.string());
+  }
+  std::string folder = baseDir ? *baseDir : file.parent_path().string();
+  return render(decoded.text, file.filename().string(), forAppearance, folder);
+}
+
+std::string Settings::render(const std::string &text, const std::string &filename, Appearance forAppearance,
+                             const std::string &baseDir) {
+  if (renderAsCode) {
+    if (auto code = renderCode(text, forAppearance, baseDir)) {
+      rendering::noteBodyRoad(*this, rendering::BodyRoad::highlightedSource);
+      return *code;
+    }
+  }
+  rendering::noteBodyRoad(*this, rendering::BodyRoad::markdown);
+
+  cmark_gfm_core_extensions_ensure_registered();
+  const int options = rendering::parserOptions(*this);
+  OSLog::rendering().debug("cmark_gfm options: %{public}d.", options);
+
+  std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(options));
+  if (!parser) {
+    OSLog::rendering().error("Unable to create new cmark_parser!");
+    throw CMARK_Error(CMARK_Error::parser_create);
+  }
+  rendering::attachLeadingExtensions(parser.get(), *this);
+  TextToParse toParse = cutYamlHeader(*this, text, filename);
+  rendering::attachTrailingExtensions(parser.get(), *this, forAppearance, baseDir);
+
+  // The whole text, NUL bytes included: the parser turns them into U+FFFD.
+  cmark_parser_feed(parser.get(), toParse.markdown.data(), toParse.markdown.size());
+  std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
+  if (!document) {
+    throw CMARK_Error(CMARK_Error::parser_parse);
+  }
+
+  std::string result = renderDebugInfo(forAppearance, baseDir);
+  std::unique_ptr<char, TextFree> html(
+      cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get())));
+  if (html) {
+    result += toParse.headerHTML;
+    result += html.get();
+  } else {
+    result += "<p>RENDER FAILED!</p>";
+  }
+  return result;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,117 @@
+// Whole-file code rendering through the real highlighting engine.
+#include "render_support.hpp"
+
+#include "platform/appearance/interface_style.hpp"
+#include "platform/log/log.hpp"
+#include "tintara/tintara.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace std::string_literals;
+using namespace sorvane;
+using sorvane::test::PipelineTest;
+
+namespace {
+
+std::string currentTheme() {
+  const char *theme = highlight_get_current_theme();
+  return theme ? theme : "";
+}
+
+std::string heapText(char *text) {
+  std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
+  return owned ? owned.get() : "";
+}
+
+struct Font {
+  std::string family, size;
+};
+
+Font fontAfterRender(Settings &settings) {
+  EXPECT_TRUE(settings.renderCode("# x\n", Appearance::light, ""));
+  return {heapText(highlight_get_current_font()), heapText(highlight_get_current_font_size())};
+}
+
+}  // namespace
+
+TEST_F(PipelineTest, CodeThemeFollowsTheAppearance) {
+  struct Case {
+    const char *light, *dark;
+    Appearance appearance;
+    const char *theme;
+  };
+  for (const Case &c : {Case{"", "", Appearance::light, "acid"}, Case{"", "", Appearance::dark, "zenburn"},
+                        Case{"github", "", Appearance::light, "github"}, Case{"", "github", Appearance::dark, "github"},
+                        Case{"no-such-theme", "", Appearance::light, "acid"},
+                        Case{"", "no-such-theme", Appearance::dark, "acid"}}) {
+    SCOPED_TRACE(std::string(c.light) + "/" + c.dark);
+    settings().syntaxThemeLight = c.light;
+    settings().syntaxThemeDark = c.dark;
+    ASSERT_TRUE(settings().renderCode("# Title\n", c.appearance, ""));
+    EXPECT_NE(currentTheme().find(c.theme), std::string::npos) << currentTheme();
+  }
+}
+
+TEST_F(PipelineTest, CodeThemeOfUndefinedAppearanceFollowsTheDesktop) {
+  auto globalFile = platform::global_settings_path();
+  ASSERT_TRUE(globalFile);
+  for (auto [json, theme] : {std::pair{R"({"AppleInterfaceStyle": null})", "acid"},
+                             std::pair{R"({"AppleInterfaceStyle": "Dark"})", "zenburn"},
+                             std::pair{R"({"AppleInterfaceStyle": "light"})", "zenburn"}}) {
+    SCOPED_TRACE(json);
+    test::writeFile(*globalFile, json);
+    ASSERT_TRUE(settings().renderCode("# Title\n", Appearance::undefined, ""));
+    EXPECT_NE(currentTheme().find(theme), std::string::npos) << currentTheme();
+  }
+  std::filesystem::remove(*globalFile);
+}
+
+TEST_F(PipelineTest, CodeFontComesFromTheSettings) {
+  settings().syntaxFontSize = 14;
+  Font font = fontAfterRender(settings());
+  EXPECT_EQ(font.family, "ui-monospace, -apple-system, BlinkMacSystemFont, sans-serif");
+  EXPECT_EQ(font.size, "10");
+
+  settings().syntaxFontFamily = "Fira Code";
+  settings().syntaxFontSize = 0;
+  font = fontAfterRender(settings());
+  EXPECT_EQ(font.family, "Fira Code");
+  EXPECT_EQ(font.size, "1rem");
+
+  settings().syntaxFontSize = 9.5;
+  EXPECT_EQ(fontAfterRender(settings()).size, "9.50");
+  settings().syntaxFontSize = 12;
+  EXPECT_EQ(fontAfterRender(settings()).size, "12.00");
+}
+
+TEST_F(PipelineTest, CodeLineNumbersAndWrapping) {
+  const std::string longLine = "word " + std::string(20, 'x') + " " + std::string(30, 'y') + " " +
+                               std::string(30, 'z') + " " + std::string(10, 'w') + "\n";
+  std::string plain = settings().renderCode(longLine, Appearance::light, "").value();
+  settings().syntaxLineNumbersOption = true;
+  settings().syntaxWordWrapOption = 80;
+  std::string numbered = settings().renderCode(longLine, Appearance::light, "").value();
+  EXPECT_EQ(plain.find("hl lin"), std::string::npos) << plain;
+  EXPECT_NE(numbered.find("hl lin"), std::string::npos) << numbered;
+  // The line of 96 characters fits no 75-column line.
+  EXPECT_GT(std::count(numbered.begin(), numbered.end(), '\n'), std::count(plain.begin(), plain.end(), '\n'))
+      << numbered;
+}
+
+TEST_F(PipelineTest, CodeIgnoresTheBaseDirectoryAndKeepsNulBytes) {
+  auto first = settings().renderCode("a\0b\n"s, Appearance::light, "/tmp");
+  auto second = settings().renderCode("a\0b\n"s, Appearance::light, "/somewhere/else");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first->find("a\xEF\xBF\xBD" "b"), std::string::npos) << *first;
+}
+
+TEST_F(PipelineTest, CodeWithoutDataFolderIsLogged) {
+  settings().setResourceBundle(*platform::Bundle::open(test::scratchRoot() / "HOME"));
+  log::MemorySink sink;
+  settings().renderCode("# x\n", Appearance::light, "");
+  auto messages = sink.messages("Rendering");
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Unable to found the `highlight` support dir!"), messages.end());
+}

@@ -1,0 +1,175 @@
+// The MIME and raw-HTML callbacks of the inline-image extension.
+#include "rendering/image_callbacks.hpp"
+
+#include "platform/bundle/bundle.hpp"
+#include "platform/log/log.hpp"
+#include "tests/rendering/settings_test_access.hpp"
+
+#include <cmark-gfm.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const fs::path kImages = fs::path(SORVANE_SOURCE_DIR) / "tests/extensions/fixtures/images";
+const fs::path kSystemMagic = "/usr/share/misc/magic.mgc";
+
+std::string file_bytes(const fs::path &path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string data_url(const fs::path &path) {
+  char *url = get_base64_image(path.c_str(), sorvane::mimeTypeCallback, nullptr);
+  std::string result = url != nullptr ? url : "(null)";
+  std::free(url);
+  return result;
+}
+
+class ImageCallbacks : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { user_ = new sorvane::testing::TemporaryUser(); }
+  static void TearDownTestSuite() {
+    delete user_;
+    user_ = nullptr;
+  }
+
+  void SetUp() override { use_bundle(true); }
+
+  // A resource folder with or without the compiled magic database.
+  void use_bundle(bool with_magic) {
+    const fs::path folder = bundles_ / (with_magic ? "with-magic" : "without-magic");
+    fs::create_directories(folder / "Resources");
+    if (with_magic && !fs::exists(folder / "Resources/magic.mgc")) {
+      fs::copy_file(kSystemMagic, folder / "Resources/magic.mgc");
+    }
+    sorvane::Settings::shared().setResourceBundle(*sorvane::platform::Bundle::open(folder));
+  }
+
+  // The callback's output for html, or "(unchanged)" when it left *out NULL.
+  std::string rewrite(const std::string &html, const fs::path &directory = kImages) {
+    char *out = nullptr;
+    ::testing::internal::CaptureStderr();
+    sorvane::unsafeHTMLProcessorCallback(nullptr, html.c_str(), directory.c_str(), nullptr, &out);
+    stderr_ = ::testing::internal::GetCapturedStderr();
+    std::string result = out != nullptr ? out : "(unchanged)";
+    std::free(out);
+    return result;
+  }
+
+  static inline sorvane::testing::TemporaryUser *user_ = nullptr;
+  sorvane::testing::TemporaryFolder bundles_folder_;
+  fs::path bundles_ = bundles_folder_.path();
+  sorvane::log::MemorySink log_;
+  std::string stderr_;
+};
+
+TEST_F(ImageCallbacks, MimeTypeByContentWithOrWithoutTheBundledDatabase) {
+  for (bool with_magic : {true, false}) {
+    use_bundle(with_magic);
+    char *type = sorvane::mimeTypeCallback((kImages / "jpeg_named.png").c_str(), nullptr);
+    ASSERT_NE(type, nullptr) << with_magic;
+    EXPECT_STREQ(type, "image/jpeg");
+    std::free(type);
+  }
+}
+
+TEST_F(ImageCallbacks, NullHtmlLeavesTheOutputAlone) {
+  char *out = nullptr;
+  sorvane::unsafeHTMLProcessorCallback(nullptr, nullptr, kImages.c_str(), nullptr, &out);
+  EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(ImageCallbacks, ReplacesOnlyTheSourceValuesInTheOriginalText) {
+  const std::string pixel = data_url(kImages / "img/pixel.png");
+  const std::string photo = data_url(kImages / "photo.jpg");
+  ASSERT_THAT(pixel, HasSubstr("data:image/png;base64,"));
+  struct Case {
+    std::string html;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {"<img src=\"img/pixel.png\">", "<img src=\"" + pixel + "\">"},
+      // An opening div whose end tag is in a later block must stay open.
+      {"<div align=\"center\">\n<img src=\"img/pixel.png\" width=\"80\">\n",
+       "<div align=\"center\">\n<img src=\"" + pixel + "\" width=\"80\">\n"},
+      // A cell outside a table must survive.
+      {"<td><IMG alt='x' SRC='img/pixel.png'></td>", "<td><IMG alt='x' SRC=\"" + pixel + "\"></td>"},
+      {"<p><img src=img/pixel.png><img src = \"photo.jpg\" /></p>",
+       "<p><img src=\"" + pixel + "\"><img src = \"" + photo + "\" /></p>"},
+      {"<img src=\"/img/pixel.png\">", "<img src=\"" + pixel + "\">"},
+  };
+  for (const Case &c : kCases) {
+    EXPECT_EQ(rewrite(c.html), c.expected) << c.html;
+  }
+  EXPECT_EQ(stderr_, "");
+  EXPECT_TRUE(log_.messages("Rendering").empty());
+}
+
+TEST_F(ImageCallbacks, SourcesThatAreNotLocalImagesLeaveTheNodeAsWritten) {
+  const char *kCases[] = {
+      "<div  class=x>\n<p>no images at all</p>",
+      "<img src=\"https://example.com/a.png\"><img src=\"HTTP://EXAMPLE.COM/A.PNG\">",
+      "<img src=\"data:image/png;base64,AAAA\"><img src=\"\"><img alt=\"no source\">",
+      "<!-- <img src=\"img/pixel.png\"> -->",
+      "<img src=\"notes.png\">",
+  };
+  for (const char *html : kCases) {
+    EXPECT_EQ(rewrite(html), "(unchanged)") << html;
+  }
+  EXPECT_EQ(stderr_, (kImages / "notes.png").string() + " (text/plain) is not an image!")
+      << "the text file named .png was the last case";
+  EXPECT_TRUE(log_.messages("Rendering").empty());
+}
+
+TEST_F(ImageCallbacks, AMissingImageIsLoggedOnceAndTheOthersStillConvert) {
+  const std::string pixel = data_url(kImages / "img/pixel.png");
+  EXPECT_EQ(rewrite("<img src=\"img/pixel.png\"> <img src=\"Http://x/missing.png\">"),
+            "<img src=\"" + pixel + "\"> <img src=\"Http://x/missing.png\">");
+  EXPECT_THAT(log_.messages("Rendering"), ElementsAre("Image <private> not found!"));
+}
+
+TEST_F(ImageCallbacks, SourcesAreTakenLiterallyAfterDecodingCharacterReferences) {
+  sorvane::testing::TemporaryFolder folder;
+  folder.write("my%20photo.png", file_bytes(kImages / "img/pixel.png"));
+  folder.write("a&b.png", file_bytes(kImages / "img/pixel.png"));
+  const std::string pixel = data_url(kImages / "img/pixel.png");
+  EXPECT_EQ(rewrite("<img src=\"my%20photo.png\">", folder.path()), "<img src=\"" + pixel + "\">");
+  EXPECT_EQ(rewrite("<img src=\"a&amp;b.png\">", folder.path()), "<img src=\"" + pixel + "\">");
+}
+
+TEST_F(ImageCallbacks, RawHtmlOfARenderedDocumentKeepsItsStructure) {
+  cmark_syntax_extension *extension = create_inlineimage_extension();
+  cmark_syntax_extension_inlineimage_set_wd(extension, kImages.c_str());
+  cmark_syntax_extension_inlineimage_set_mime_callback(extension, sorvane::mimeTypeCallback, nullptr);
+  cmark_syntax_extension_inlineimage_set_unsafe_html_processor_callback(extension, sorvane::unsafeHTMLProcessorCallback,
+                                                                        nullptr);
+  const std::string markdown =
+      "<div align=\"center\">\n<img src=\"logo.svg\">\n\n# Title\n\n</div>\n\n![p](img/pixel.png)\n";
+  cmark_parser *parser = cmark_parser_new(CMARK_OPT_UNSAFE);
+  cmark_parser_attach_syntax_extension(parser, extension);
+  cmark_parser_feed(parser, markdown.data(), markdown.size());
+  cmark_node *document = cmark_parser_finish(parser);
+  char *html = cmark_render_html(document, CMARK_OPT_UNSAFE, cmark_parser_get_syntax_extensions(parser));
+  const std::string page(html);
+  std::free(html);
+  cmark_node_free(document);
+  cmark_parser_free(parser);
+  cmark_syntax_extension_free(cmark_get_default_mem_allocator(), extension);
+
+  EXPECT_THAT(page, HasSubstr("<div align=\"center\">\n<img src=\"" + data_url(kImages / "logo.svg") + "\">\n"));
+  EXPECT_THAT(page, HasSubstr("<h1>Title</h1>\n</div>\n"));
+  EXPECT_THAT(page, HasSubstr("<img src=\"" + data_url(kImages / "img/pixel.png") + "\" alt=\"p\""));
+}
+
+}  // namespace

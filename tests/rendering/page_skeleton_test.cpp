@@ -1,0 +1,143 @@
+// The complete page, byte for byte, for each of its shapes.
+#include "render_support.hpp"
+
+#include "extensions/syntax_highlight.h"
+#include "rendering/body_road.hpp"
+#include "tintara/tintara.h"
+
+#include <cmark-gfm-extension_api.h>
+
+#include <cstdlib>
+#include <memory>
+#include <regex>
+#include <string>
+
+using namespace sorvane;
+using sorvane::test::PipelineTest;
+
+namespace {
+
+std::string heapText(char *text) {
+  std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
+  return owned ? owned.get() : "";
+}
+
+std::string filled(std::string page, const std::string &style, const std::string &body) {
+  page.replace(page.find("@CODE_STYLE@"), 12, style);
+  page.replace(page.find("@BODY@"), 6, body);
+  return page;
+}
+
+std::string page(const std::string &title, const std::string &body, const std::string &header = "",
+                 const std::string &footer = "", Appearance appearance = Appearance::light) {
+  return PipelineTest::settings().getCompleteHTML(title, body, header, footer, "/tmp", appearance);
+}
+
+std::string styleBlocks(const std::string &html) {
+  return html.substr(html.find("</title>\n") + 9, html.find("\n</head>") - html.find("</title>\n") - 9);
+}
+
+void useCustomCSS(Settings &settings, const std::string &text) {
+  auto file = test::scratchRoot() / "HOME" / "custom.css";
+  test::writeFile(file, text);
+  settings.customCSS = file;
+}
+
+}  // namespace
+
+TEST_F(PipelineTest, PageWithTheDefaultStyleSheet) {
+  settings().render(std::string("x\n"), "a.md", Appearance::light, "/tmp");
+  EXPECT_EQ(page("a & <b>", "<p>x</p>\n"), test::fixture("page_default.html"));
+}
+
+TEST_F(PipelineTest, PageWithCustomStyleSheetInsteadOfTheDefault) {
+  useCustomCSS(settings(), test::fixture("custom.css"));
+  settings().customCSSOverride = true;
+  settings().syntaxThemeLight = "github";
+  settings().syntaxFontFamily = "Fira Code";
+  std::string body = settings().render(std::string("```c\nint x;\n```\n"), "code.md", Appearance::light, "/tmp");
+  ASSERT_NE(body.find("hl kwb"), std::string::npos) << body;
+  std::string style = heapText(cmark_syntax_extension_get_style(cmark_find_syntax_extension("syntaxhighlight")));
+  ASSERT_NE(style.find("Github"), std::string::npos) << style;
+  EXPECT_EQ(page("code.md", body, "<meta name='x'>", "<footer>f</footer>"),
+            filled(test::fixture("page_override.html"), style, body));
+}
+
+TEST_F(PipelineTest, PageOfHighlightedSource) {
+  useCustomCSS(settings(), "body { color: red; }");
+  settings().renderAsCode = true;
+  std::string body = settings().render(std::string("# Title\n"), "code.md", Appearance::light, "/tmp");
+  int status = 0;
+  std::string style = heapText(highlight_format_style2(&status, "#eeeeee"));
+  ASSERT_NE(style.find("Acid"), std::string::npos) << style;
+  std::string html = page("code.md", body);
+  EXPECT_EQ(html, filled(test::fixture("page_code.html"), style, body));
+  EXPECT_NE(html.find("background-color: #eeeeee;"), std::string::npos);
+}
+
+TEST_F(PipelineTest, PageOfHighlightedSourceWithoutCanvas) {
+  settings().renderAsCode = true;
+  settings().syntaxThemeLight = (std::filesystem::path(SORVANE_TEST_FIXTURES) / "pipeline" / "no-canvas.theme").string();
+  settings().syntaxFontFamily = "Fira Code";
+  std::string html = page("code.md", settings().render(std::string("# T\n"), "code.md", Appearance::light, "/tmp"));
+  std::string blocks = styleBlocks(html);
+  // The engine needs a canvas, so the source is coloured with the fallback
+  // theme; the page finds no canvas colour in the theme file either way.
+  EXPECT_NE(blocks.find("Acid"), std::string::npos) << blocks;
+  EXPECT_FALSE(std::regex_search(blocks, std::regex("background-color:#[a-f0-9]{6};"))) << blocks;
+  EXPECT_NE(blocks.find("\npre.hl { white-space: pre; }\n:root {\n--code-font: \"Fira Code\""), std::string::npos)
+      << blocks;
+}
+
+TEST_F(PipelineTest, PageStyleBlocks) {
+  const std::string defaultBlock = "<style type='text/css'>" + test::fixture("default.css") + "\n</style>\n";
+  settings().syntaxFontFamily = "Fira Code";
+  settings().render(std::string("no code\n"), "a.md", Appearance::light, "/tmp");
+  EXPECT_EQ(styleBlocks(page("a", "")), defaultBlock + "\n");
+
+  // An empty custom style sheet still replaces the default one.
+  useCustomCSS(settings(), "");
+  settings().customCSSOverride = true;
+  EXPECT_EQ(styleBlocks(page("a", "")), "\n");
+  settings().customCSSOverride = false;
+  EXPECT_EQ(styleBlocks(page("a", "")), defaultBlock + "\n");
+
+  // A custom style sheet that cannot be read leaves the default in place.
+  settings().customCSS = test::scratchRoot() / "missing.css";
+  settings().customCSSOverride = true;
+  EXPECT_EQ(styleBlocks(page("a", "")), defaultBlock + "\n");
+
+  settings().setResourceBundle(*platform::Bundle::open(test::scratchRoot() / "HOME"));
+  EXPECT_EQ(styleBlocks(page("a", "")), "\n");
+}
+
+TEST_F(PipelineTest, PageWithoutHighlightedBlocksHasNoCodeStyle) {
+  settings().syntaxThemeLight = "github";
+  settings().syntaxFontFamily = "Fira Code";
+  settings().render(std::string("```c\nint x;\n```\n"), "a.md", Appearance::light, "/tmp");
+  EXPECT_NE(page("a", "").find(":root"), std::string::npos);
+  settings().render(std::string("text only\n"), "a.md", Appearance::light, "/tmp");
+  EXPECT_EQ(page("a", "").find(":root"), std::string::npos);
+  settings().render(std::string("```c\nint x;\n```\n"), "a.md", Appearance::light, "/tmp");
+  settings().syntaxHighlightExtension = false;
+  EXPECT_EQ(page("a", "").find(":root"), std::string::npos);
+}
+
+TEST_F(PipelineTest, EmptyPageIsStillComplete) {
+  settings().setResourceBundle(*platform::Bundle::open(test::scratchRoot() / "HOME"));
+  settings().render(std::string(""), "a.md", Appearance::light, "/tmp");
+  EXPECT_EQ(page("", ""),
+            "<!doctype html>\n<html>\n<head>\n<meta charset='utf-8'>\n<meta name='viewport' "
+            "content='width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=0'>\n<title></title>\n\n\n"
+            "</head>\n<body>\n<article class='markdown-body'>\n\n</article>\n\n</body>\n</html>");
+}
+
+TEST_F(PipelineTest, BodyThatFellBackToMarkdownGetsAMarkdownPage) {
+  settings().renderAsCode = true;
+  rendering::noteBodyRoad(settings(), rendering::BodyRoad::markdown);
+  std::string html = page("a", "<p>x</p>\n");
+  EXPECT_NE(html.find("<body>\n<article class='markdown-body'>"), std::string::npos) << html;
+  EXPECT_EQ(html.find("pre.hl { white-space"), std::string::npos);
+  rendering::noteBodyRoad(settings(), rendering::BodyRoad::highlightedSource);
+  EXPECT_NE(page("a", "x").find("<body class='hl'>\n<pre class='hl'>"), std::string::npos);
+}

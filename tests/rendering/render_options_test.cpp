@@ -1,0 +1,171 @@
+// Option bits, the order in which the extensions are attached and the
+// configuration of the code-highlighting extension.
+#include "render_support.hpp"
+
+#include "extensions/syntax_highlight.h"
+#include "platform/appearance/interface_style.hpp"
+#include "platform/log/log.hpp"
+#include "rendering/extension_attach.hpp"
+#include "rendering/parser_options.hpp"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm-extension_api.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace sorvane;
+using sorvane::test::PipelineTest;
+
+namespace {
+
+struct ParserFree {
+  void operator()(cmark_parser *parser) const { cmark_parser_free(parser); }
+};
+
+std::vector<cmark_syntax_extension *> attachedExtensions(Settings &settings, Appearance appearance = Appearance::light) {
+  cmark_gfm_core_extensions_ensure_registered();
+  std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(0));
+  rendering::attachLeadingExtensions(parser.get(), settings);
+  rendering::attachTrailingExtensions(parser.get(), settings, appearance, "/tmp");
+  std::vector<cmark_syntax_extension *> attached;
+  for (cmark_llist *item = cmark_parser_get_syntax_extensions(parser.get()); item; item = item->next) {
+    attached.push_back(static_cast<cmark_syntax_extension *>(item->data));
+  }
+  return attached;
+}
+
+cmark_syntax_extension *highlighter() {
+  cmark_gfm_core_extensions_ensure_registered();
+  return cmark_find_syntax_extension("syntaxhighlight");
+}
+
+const char *const kAttachOrder[] = {"table",    "autolink",    "tagfilter", "tasklist", "strikethrough",
+                                    "mention",  "heads",       "inlineimage", "emoji",  "syntaxhighlight"};
+
+}  // namespace
+
+TEST_F(PipelineTest, OptionBitsFollowTheSettings) {
+  EXPECT_EQ(rendering::parserOptions(settings()), 9216);
+  settings().unsafeHTMLOption = true;
+  EXPECT_EQ(rendering::parserOptions(settings()), 9216 + 0x20000);
+  settings().strikethroughDoubleTildeOption = true;
+  settings().strikethroughExtension = false;
+  EXPECT_EQ(rendering::parserOptions(settings()) & 0x4000, 0);
+  settings().strikethroughExtension = true;
+  settings().hardBreakOption = settings().noSoftBreakOption = settings().validateUTFOption = true;
+  settings().smartQuotesOption = settings().footnotesOption = false;
+  EXPECT_EQ(rendering::parserOptions(settings()), 0x20000 | 0x4 | 0x10 | 0x200 | 0x4000);
+  // Emoji images do not add the unsafe bit here, only in the debug table.
+  settings().unsafeHTMLOption = false;
+  settings().emojiImageOption = true;
+  EXPECT_EQ(rendering::parserOptions(settings()) & 0x20000, 0);
+}
+
+TEST_F(PipelineTest, ExtensionsAttachInTheirFixedOrder) {
+  settings().mentionExtension = true;
+  log::MemorySink sink;
+  std::vector<cmark_syntax_extension *> attached = attachedExtensions(settings());
+
+  std::vector<cmark_syntax_extension *> expected;
+  std::vector<std::string> expectedLog;
+  for (const char *name : kAttachOrder) {
+    if (cmark_syntax_extension *extension = cmark_find_syntax_extension(name)) {
+      expected.push_back(extension);
+    } else {
+      std::string shown = std::string(name) == "inlineimage"       ? "local inline image"
+                          : std::string(name) == "syntaxhighlight" ? "syntax highlight"
+                                                                   : name;
+      expectedLog.push_back("Could not enable markdown `" + shown + "` extension!");
+    }
+  }
+  EXPECT_EQ(attached, expected);
+  ASSERT_GE(expected.size(), 6u);  // cmark-gfm's own five and the highlighter
+  std::vector<std::string> messages = sink.messages("Rendering");
+  for (const std::string &message : expectedLog) {
+    EXPECT_NE(std::find(messages.begin(), messages.end(), message), messages.end()) << message;
+  }
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Enabled markdown `table` extension."), messages.end());
+}
+
+TEST_F(PipelineTest, SwitchedOffExtensionsAreNeitherAttachedNorLogged) {
+  Settings &s = settings();
+  for (bool *option : {&s.tableExtension, &s.autoLinkExtension, &s.tagFilterExtension, &s.taskListExtension,
+                       &s.strikethroughExtension, &s.mentionExtension, &s.headsExtension, &s.inlineImageExtension,
+                       &s.emojiExtension, &s.syntaxHighlightExtension}) {
+    *option = false;
+  }
+  log::MemorySink sink;
+  EXPECT_TRUE(attachedExtensions(s).empty());
+  EXPECT_TRUE(sink.messages("Rendering").empty());
+
+  s.tableExtension = s.syntaxHighlightExtension = true;
+  EXPECT_EQ(attachedExtensions(s),
+            (std::vector{cmark_find_syntax_extension("table"), cmark_find_syntax_extension("syntaxhighlight")}));
+}
+
+TEST_F(PipelineTest, HighlighterGetsTheSettingsOfTheAppearance) {
+  Settings &s = settings();
+  s.syntaxThemeLight = "github";
+  s.syntaxBackgroundColorLight = "";
+  s.syntaxThemeDark = "zenburn";
+  s.syntaxBackgroundColorDark = "#101010";
+  s.syntaxTabsOption = 8;
+  s.syntaxWordWrapOption = 5'000'000'000;
+  s.syntaxLineNumbersOption = true;
+  s.guessEngine = GuessEngine::accurate;
+  cmark_syntax_extension *extension = highlighter();
+  cmark_syntax_extension_highlight_set_magic_file(extension, nullptr);
+
+  log::MemorySink sink;
+  attachedExtensions(s, Appearance::light);
+  EXPECT_STREQ(cmark_syntax_extension_highlight_get_theme_name(extension), "github");
+  EXPECT_EQ(cmark_syntax_extension_highlight_get_background_color(extension), nullptr);
+  EXPECT_STREQ(cmark_syntax_extension_highlight_get_font_family(extension), "-");
+  EXPECT_EQ(cmark_syntax_extension_highlight_get_font_size(extension), 0.0f);
+  EXPECT_EQ(cmark_syntax_extension_highlight_get_tab_spaces(extension), 8);
+  EXPECT_EQ(cmark_syntax_extension_highlight_get_wrap_limit(extension), INT_MAX);
+  EXPECT_EQ(cmark_syntax_extension_highlight_get_line_number(extension), 1);
+  EXPECT_EQ(cmark_syntax_extension_highlight_get_guess_language(extension), 2u);
+  EXPECT_EQ(cmark_syntax_extension_highlight_get_magic_file(extension), nullptr);
+  auto messages = sink.messages("Rendering");
+  EXPECT_NE(std::find(messages.begin(), messages.end(),
+                      "Enabled markdown `syntax highlight` extension.\n Theme: github, background color: "),
+            messages.end());
+
+  s.syntaxFontFamily = "Fira Code";
+  s.syntaxFontSize = 12.5;
+  s.guessEngine = GuessEngine::fast;
+  attachedExtensions(s, Appearance::dark);
+  EXPECT_STREQ(cmark_syntax_extension_highlight_get_theme_name(extension), "zenburn");
+  EXPECT_STREQ(cmark_syntax_extension_highlight_get_background_color(extension), "#101010");
+  EXPECT_STREQ(cmark_syntax_extension_highlight_get_font_family(extension), "Fira Code");
+  EXPECT_EQ(cmark_syntax_extension_highlight_get_font_size(extension), 12.5f);
+  EXPECT_EQ(cmark_syntax_extension_highlight_get_magic_file(extension),
+            (test::resourcesFolder() / "magic.mgc").string());
+}
+
+TEST_F(PipelineTest, UndefinedAppearanceFollowsTheDesktop) {
+  Settings &s = settings();
+  s.syntaxThemeLight = "light-theme";
+  s.syntaxThemeDark = "dark-theme";
+  auto globalFile = platform::global_settings_path();
+  ASSERT_TRUE(globalFile);
+  struct Case {
+    const char *json;
+    const char *theme;
+  };
+  for (const Case &c : {Case{R"({"AppleInterfaceStyle": null})", "light-theme"},
+                        Case{R"({"AppleInterfaceStyle": "Light"})", "light-theme"},
+                        Case{R"({"AppleInterfaceStyle": "Dark"})", "dark-theme"},
+                        Case{R"({"AppleInterfaceStyle": "Sepia"})", "dark-theme"}}) {
+    SCOPED_TRACE(c.json);
+    test::writeFile(*globalFile, c.json);
+    attachedExtensions(s, Appearance::undefined);
+    EXPECT_STREQ(cmark_syntax_extension_highlight_get_theme_name(highlighter()), c.theme);
+  }
+  std::filesystem::remove(*globalFile);
+}
