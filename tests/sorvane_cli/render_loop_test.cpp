@@ -113,7 +113,7 @@ TEST_F(RenderLoopTest, SeveralFilesWithVerboseListingAndCount) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out.rfind("\nsorvane_cli\n\n- options:\n    footnotes: on\n", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("    strikethrough: single tilde\n"), std::string::npos);
-  EXPECT_NE(r.out.find("    yaml: only for .rmd\n\n\n- processing "), std::string::npos);
+  EXPECT_NE(r.out.find("    yaml: only for .rmd\n\n- processing "), std::string::npos);
   EXPECT_NE(r.out.find("- processing " + path("b.md").string() + " ...\n  ... stored in " +
                        path("out/b.html").string() + "\n"),
             std::string::npos);
