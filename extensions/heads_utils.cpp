@@ -38,7 +38,8 @@ std::u32string decode_utf8(std::string_view text) {
 }
 
 std::string encode_utf8(std::u32string_view code_points) {
-  cmark_strbuf buffer = CMARK_BUF_INIT(cmark_get_default_mem_allocator());
+  cmark_strbuf buffer;
+  cmark_strbuf_init(cmark_get_default_mem_allocator(), &buffer, static_cast<bufsize_t>(code_points.size()));
   for (char32_t code_point : code_points) {
     cmark_utf8proc_encode_char(static_cast<int32_t>(code_point), &buffer);
   }
