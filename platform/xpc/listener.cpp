@@ -131,7 +131,14 @@ bool Listener::resume() {
 
 void Listener::invalidate() {
   invalidated_ = true;
-  g_main_loop_quit(loop_);
+  // A source in the listener's own context, so that the quit also holds when
+  // it comes before the loop has started running.
+  GSource *quit = g_idle_source_new();
+  g_source_set_callback(
+      quit, [](gpointer loop) { g_main_loop_quit(static_cast<GMainLoop *>(loop)); return G_SOURCE_REMOVE; },
+      g_main_loop_ref(loop_), [](gpointer loop) { g_main_loop_unref(static_cast<GMainLoop *>(loop)); });
+  g_source_attach(quit, context_);
+  g_source_unref(quit);
 }
 
 void Listener::stop() { g_main_loop_quit(loop_); }
