@@ -34,11 +34,13 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-void sync_folder(const std::filesystem::path &folder) {
+// A rename is durable only once the folder that holds the entry is synced.
+bool sync_folder(const std::filesystem::path &folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
   ::close(fd);
+  return synced;
 }
 
 class TemporaryFile {
@@ -84,7 +86,7 @@ std::string write_file_atomically(const std::filesystem::path &target, std::stri
   if (!temporary.close()) return std::strerror(errno);
   if (::rename(temporary.path().c_str(), target.c_str()) != 0) return std::strerror(errno);
   temporary.keep();
-  if (options.durable) sync_folder(folder);
+  if (options.durable && !sync_folder(folder)) return std::strerror(errno);
   return {};
 }
 
