@@ -1,5 +1,7 @@
 #include "platform/files/atomic_write.hpp"
 
+#include "platform/files/write_all.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,18 +22,6 @@ mode_t mode_for(const std::filesystem::path &target, const AtomicWriteOptions &o
   struct stat existing{};
   if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
   return options.apply_umask ? (options.new_file_mode & ~current_umask()) : options.new_file_mode;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 // A rename is durable only once the folder that holds the entry is synced.
