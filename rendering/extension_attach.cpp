@@ -3,22 +3,16 @@
 #include "extensions/inlineimage.h"
 #include "extensions/syntax_highlight.h"
 #include "rendering/appearance_choice.hpp"
+#include "rendering/c_values.hpp"
 #include "rendering/image_callbacks.hpp"
 #include "rendering/log_categories.hpp"
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 namespace sorvane::rendering {
 
 namespace {
-
-int clampedInt(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
-}
 
 // The extension registered under `name`, or none (logged as `failure`).
 cmark_syntax_extension *findExtension(const char *name, const char *failure) {
@@ -88,9 +82,8 @@ void configureSyntaxHighlight(cmark_syntax_extension *extension, Settings &setti
   cmark_syntax_extension_highlight_set_theme_name(extension, theme.c_str());
   cmark_syntax_extension_highlight_set_background_color(extension, background.empty() ? nullptr : background.c_str());
   cmark_syntax_extension_highlight_set_line_number(extension, settings.syntaxLineNumbersOption ? 1 : 0);
-  cmark_syntax_extension_highlight_set_tab_spaces(
-      extension, static_cast<int>(std::clamp<std::int64_t>(settings.syntaxTabsOption, INT_MIN,
-                                                           Settings::kMaximumTabWidth)));
+  cmark_syntax_extension_highlight_set_tab_spaces(extension,
+                                                  clampedInt(settings.syntaxTabsOption, Settings::kMaximumTabWidth));
   cmark_syntax_extension_highlight_set_wrap_limit(extension, clampedInt(settings.syntaxWordWrapOption));
   cmark_syntax_extension_highlight_set_guess_language(extension, static_cast<unsigned int>(settings.guessEngine));
   if (settings.guessEngine == GuessEngine::fast) {

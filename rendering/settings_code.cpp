@@ -3,29 +3,18 @@
 
 #include "extensions/syntax_highlight.h"
 #include "rendering/appearance_choice.hpp"
+#include "rendering/c_values.hpp"
 #include "rendering/css_number.hpp"
 #include "rendering/log_categories.hpp"
 #include "tintara/tintara.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 
 namespace sorvane {
 
 namespace {
 
 constexpr const char *kDefaultCodeFontFamily = "ui-monospace, -apple-system, BlinkMacSystemFont, sans-serif";
-
-struct TextFree {
-  void operator()(char *text) const { std::free(text); }
-};
-
-int clampedInt(std::int64_t value, std::int64_t largest = INT_MAX) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, largest));
-}
 
 // The engine reads the code as a C string; a NUL byte would end the document
 // early, so it shows as U+FFFD as it does on the Markdown road.
@@ -57,7 +46,8 @@ std::optional<std::string> Settings::renderCode(const std::string &text, Appeara
   const int lineNumbers = syntaxLineNumbersOption ? 1 : 0;
   // Line numbers first: the engine narrows the wrap width by their room.
   highlight_set_print_line_numbers(lineNumbers);
-  highlight_set_formatting_mode(clampedInt(syntaxWordWrapOption), clampedInt(syntaxTabsOption, kMaximumTabWidth));
+  highlight_set_formatting_mode(rendering::clampedInt(syntaxWordWrapOption),
+                                rendering::clampedInt(syntaxTabsOption, kMaximumTabWidth));
   if (syntaxFontFamily.empty()) {
     highlight_set_current_font(kDefaultCodeFontFamily, "10");
   } else {
@@ -65,7 +55,7 @@ std::optional<std::string> Settings::renderCode(const std::string &text, Appeara
     highlight_set_current_font(syntaxFontFamily.c_str(), size.c_str());
   }
 
-  std::unique_ptr<char, TextFree> html(
+  rendering::HeapText html(
       colorizeCode(withoutNulBytes(text).c_str(), "md", theme.c_str(), true, lineNumbers != 0));
   if (!html) return std::nullopt;
   return std::string(html.get());

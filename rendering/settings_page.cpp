@@ -4,22 +4,18 @@
 #include "extensions/syntax_highlight.h"
 #include "rendering/appearance_choice.hpp"
 #include "rendering/body_road.hpp"
+#include "rendering/c_values.hpp"
 #include "tintara/themes.h"
 #include "tintara/tintara.h"
 
 #include <cmark-gfm-extension_api.h>
 
-#include <cstdlib>
-#include <memory>
 
 namespace sorvane {
 
 namespace {
 
-struct TextFree {
-  void operator()(char *text) const { std::free(text); }
-};
-using HeapText = std::unique_ptr<char, TextFree>;
+using rendering::HeapText;
 
 std::string styleBlock(const std::optional<std::string> &css) {
   if (!css || css->empty()) return "";

@@ -4,6 +4,7 @@
 #include "extensions/registration.h"
 #include "platform/textfile/textfile.hpp"
 #include "rendering/body_road.hpp"
+#include "rendering/c_values.hpp"
 #include "rendering/extension_attach.hpp"
 #include "rendering/log_categories.hpp"
 #include "rendering/parser_options.hpp"
@@ -15,7 +16,6 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace sorvane {
@@ -30,9 +30,6 @@ struct ParserFree {
 };
 struct NodeFree {
   void operator()(cmark_node *node) const { cmark_node_free(node); }
-};
-struct TextFree {
-  void operator()(char *text) const { std::free(text); }
 };
 
 struct TextToParse {
@@ -103,7 +100,7 @@ std::string Settings::render(const std::string &text, const std::string &filenam
   }
 
   std::string result = renderDebugInfo(forAppearance, baseDir);
-  std::unique_ptr<char, TextFree> html(
+  rendering::HeapText html(
       cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get())));
   if (html) {
     result += toParse.headerHTML;

@@ -65,6 +65,8 @@ class Converter {
     }
     switch (node.type) {
       case YAML_SCALAR_NODE:
+        text_bytes_ += node.data.scalar.length;
+        if (text_bytes_ > kMaxTextBytes) return std::nullopt;
         return Value{std::string(reinterpret_cast<const char *>(node.data.scalar.value), node.data.scalar.length)};
       case YAML_SEQUENCE_NODE:
         return convert_sequence(node, depth);
@@ -109,6 +111,7 @@ class Converter {
 
   yaml_document_t &document_;
   int nodes_ = 0;
+  std::size_t text_bytes_ = 0;
 };
 
 bool is_empty_collection(const Value &value) {

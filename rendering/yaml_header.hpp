@@ -5,6 +5,7 @@
 
 #include <yaml.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +34,10 @@ struct Pair {
 // bound the conversion fails and the header is shown as a code block.
 inline constexpr int kMaxDepth = 64;
 inline constexpr int kMaxNodes = 10000;
+// Ten thousand aliases of one long scalar would still make a huge table.
+inline constexpr std::size_t kMaxTextBytes = 16u * 1024u * 1024u;
 
-// Converts the node and everything below it; none past the bounds. Pairs
+// Converts the node and everything below it; none past any bound. Pairs
 // whose key is not a scalar are left out.
 std::optional<Value> parse_yaml(yaml_document_t &document, const yaml_node_t &node);
 

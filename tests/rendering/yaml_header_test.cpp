@@ -96,6 +96,13 @@ TEST(YamlHeader, CyclicAndHugeTreesFallBack) {
   EXPECT_EQ(got.text, "```yaml\n" + laughs + "```\n");
 }
 
+TEST(YamlHeader, AliasesOfALongTextFallBack) {
+  std::string header = "a: &x " + std::string(1 << 20, 'x') + "\nb: [";
+  for (int item = 0; item < 20; ++item) header += (item ? ", " : "") + std::string("*x");
+  header += "]\n";
+  EXPECT_FALSE(render(header).is_html);
+}
+
 TEST(YamlHeader, NestingDepthIsBounded) {
   auto nested = [](int depth) { return "k: " + std::string(depth, '[') + "x" + std::string(depth, ']') + "\n"; };
   // The root mapping and the scalar count as levels of their own.

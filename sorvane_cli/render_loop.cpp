@@ -1,0 +1,129 @@
+#include "sorvane_cli/render_loop.hpp"
+
+#include "platform/appearance/interface_style.hpp"
+#include "platform/files/atomic_write.hpp"
+#include "platform/files/write_all.hpp"
+#include "platform/uti/type_identifier.hpp"
+#include "rendering/log_categories.hpp"
+#include "rendering/settings.hpp"
+#include "sorvane_cli/arguments.hpp"
+#include "sorvane_cli/console.hpp"
+#include "sorvane_cli/listing.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+
+namespace sorvane::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_folder(const fs::path &path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+// Thrown by the per-file steps whose failure is "Error processing ...".
+struct ProcessingError {
+  std::string description;
+};
+
+fs::path source_of(const fs::path &argument) {
+  if (platform::type_identifier(argument) != platform::kTextBundleType) return argument;
+  const fs::path md = argument / "text.md";
+  std::error_code error;
+  return fs::exists(md, error) ? md : argument / "text.markdown";
+}
+
+fs::path output_of(const RunState &state, const fs::path &argument) {
+  if (!is_folder(*state.dest)) return *state.dest;
+  fs::path name = argument.filename();
+  name.replace_extension("html");
+  return *state.dest / name;
+}
+
+bool same_file(const fs::path &a, const fs::path &b) {
+  struct stat sa{}, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+void refuse_overwriting_a_source(const RunState &state, const fs::path &output, const fs::path &source) {
+  bool clash = same_file(output, source);
+  for (const auto &file : state.files) clash = clash || same_file(output, file);
+  if (clash) throw ProcessingError{"the output " + output.string() + " is one of the source files"};
+}
+
+void write_page(RunState &state, const fs::path &argument, const fs::path &source, const std::string &page) {
+  if (!state.dest) {
+    if (!platform::write_all(STDOUT_FILENO, page)) throw ProcessingError{std::error_code(errno, std::generic_category()).message()};
+    ++state.n;
+    return;
+  }
+  const fs::path output = output_of(state, argument);
+  refuse_overwriting_a_source(state, output, source);
+  const std::string failure = platform::write_file_atomically(output, page);
+  if (!failure.empty()) throw ProcessingError{"unable to write " + output.string() + ": " + failure};
+  if (state.verbose) print_out("  ... stored in " + output.string());
+  ++state.n;
+}
+
+Appearance appearance_of(const std::string &type) { return type == "Light" ? Appearance::light : Appearance::dark; }
+
+void process_file(RunState &state, const fs::path &argument) {
+  const fs::path source = source_of(argument);
+  if (::access(source.c_str(), R_OK) != 0) {
+    print_err("Unable to read the file " + source.string());
+    OSLog::cli().error("Unable to read the file %{private}@", source.string());
+    throw ProgramExit{127};
+  }
+  if (state.verbose) print_out("- processing " + source.string() + " ...");
+  const Appearance appearance = appearance_of(state.type);
+  try {
+    const fs::path folder = source.parent_path();
+    const std::string body = state.settings->render(source, appearance, folder.string());
+    const std::string page =
+        state.settings->getCompleteHTML(argument.filename().string(), body, "", "", folder, appearance);
+    write_page(state, argument, source, page);
+  } catch (const ProcessingError &error) {
+    print_err("Error processing " + argument.string() + ": " + error.description);
+    OSLog::cli().error("Error processing the file %{private}@: %{public}@", argument.string(), error.description);
+    throw ProgramExit{1};
+  } catch (const CMARK_Error &error) {
+    const std::string description = error.what();
+    print_err("Error processing " + argument.string() + ": " + description);
+    OSLog::cli().error("Error processing the file %{private}@: %{public}@", argument.string(), description);
+    throw ProgramExit{1};
+  }
+}
+
+}  // namespace
+
+fs::path executable_path() {
+  std::error_code error;
+  fs::path path = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path() : path;
+}
+
+void run_render_loop(RunState &state, const ArgumentParser &parser) {
+  state.verbose = state.verbose && state.dest.has_value();
+  if (state.verbose)
+    for (const auto &line : settings_listing(state.programName, *state.settings)) print_out(line);
+  if (!state.appUrl) state.appUrl = executable_path().parent_path().parent_path();
+  state.appBundleUrl = *state.appUrl / "Contents" / "Resources";
+  if (state.files.size() > 1 && !(state.dest && is_folder(*state.dest))) {
+    print_err("Error: to process multiple files you must use the -o argument with a folder path!");
+    throw ProgramExit{1};
+  }
+  state.n = 0;
+  Settings::appBundleUrl = state.appBundleUrl;
+  state.type = platform::interface_style().value_or("Light");
+  if (state.files.empty()) parser.usage(1);
+  for (const auto &argument : state.files) process_file(state, argument);
+  if (state.verbose) print_out(state.n == 1 ? "Processed 1 file." : "Processed " + std::to_string(state.n) + " files.");
+}
+
+}  // namespace sorvane::cli

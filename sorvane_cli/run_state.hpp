@@ -1,0 +1,38 @@
+// The state of one run of the program.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvane {
+class Settings;
+}
+
+namespace sorvane::cli {
+
+// Thrown to end the run with an exit code; caught by main. Nothing that needs
+// cleaning up is in flight when it is thrown.
+struct ProgramExit {
+  int code;
+};
+
+struct RunState {
+  std::filesystem::path cliUrl;  // argument 0, absolute
+  std::string programName;
+  std::optional<std::filesystem::path> appUrl;
+  std::vector<std::filesystem::path> files;
+  std::optional<std::filesystem::path> dest;
+  bool verbose = false;
+  Settings *settings = nullptr;  // Settings::shared(), not owned
+  std::filesystem::path appBundleUrl;
+  int n = 0;
+  std::string type;
+};
+
+// A path typed by the user made absolute against the current directory.
+// A trailing "/" (left by the shell's completion of a folder) is dropped.
+std::filesystem::path file_url(const std::string &argument);
+
+}  // namespace sorvane::cli

@@ -1,0 +1,166 @@
+// Pages written to standard output, a file or a folder; counts, bundles and failures.
+#include "tests/support/subprocess.hpp"
+#include "tests/support/temporary_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using sorvane::testing::ProcessOptions;
+using sorvane::testing::ProcessResult;
+using sorvane::testing::run_process;
+using sorvane::testing::TemporaryFolder;
+
+std::string read_file(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class RenderLoopTest : public ::testing::Test {
+ protected:
+  ProcessResult run(std::vector<std::string> args, fs::path stdout_file = {}) {
+    args.insert(args.begin(), SORVANE_CLI_PROGRAM);
+    ProcessOptions options;
+    options.working_directory = folder.path();
+    options.environment = folder.user_environment();
+    options.stdout_file = stdout_file;
+    return run_process(args, options);
+  }
+  fs::path path(const std::string &name) const { return folder / name; }
+  TemporaryFolder folder;
+};
+
+TEST_F(RenderLoopTest, OneFileGoesToStandardOutputOnly) {
+  folder.write("notes.md", "# Hello\n\n| a | b |\n|---|---|\n| 1 | 2 |\n");
+  const auto r = run({"-v", "notes.md"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("Hello</h1>"), std::string::npos);
+  EXPECT_NE(r.out.find("<table>"), std::string::npos);
+  EXPECT_EQ(r.out.find("Processed"), std::string::npos);
+  EXPECT_EQ(r.out.find("- options:"), std::string::npos);
+}
+
+TEST_F(RenderLoopTest, OptionsAfterFilesApplyAndRepeatsRenderTwice) {
+  folder.write("t.md", "| a | b |\n|---|---|\n| 1 | 2 |\n");
+  const auto r = run({"t.md", "--table", "1", "t.md", "--table", "0"});
+  ASSERT_EQ(r.exit_code, 1);  // two files need a folder
+  folder.write("out/.keep", "");
+  const auto two = run({"t.md", "t.md", "--table", "off", "-o", "out"});
+  EXPECT_EQ(two.exit_code, 0) << two.err;
+  EXPECT_EQ(read_file(path("out/t.html")).find("<table>"), std::string::npos);
+}
+
+TEST_F(RenderLoopTest, DestinationForms) {
+  folder.write("notes.md", "# Notes\n");
+  folder.write("out/.keep", "");
+  folder.write("old.html", "old page");
+
+  EXPECT_EQ(run({"notes.md", "-o", "out"}).exit_code, 0);
+  EXPECT_NE(read_file(path("out/notes.html")).find("Notes</h1>"), std::string::npos);
+
+  EXPECT_EQ(run({"notes.md", "-o", "page"}).exit_code, 0);
+  EXPECT_NE(read_file(path("page")).find("Notes</h1>"), std::string::npos);
+
+  EXPECT_EQ(run({"notes.md", "-o", "old.html"}).exit_code, 0);
+  EXPECT_NE(read_file(path("old.html")).find("Notes</h1>"), std::string::npos);
+
+  const auto missing = run({"notes.md", "-o", "nowhere/x.html"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err.rfind("Error processing " + path("notes.md").string() + ": ", 0), 0u) << missing.err;
+  EXPECT_FALSE(fs::exists(path("nowhere")));
+}
+
+TEST_F(RenderLoopTest, NewOutputFileHasTheUsualMode) {
+  folder.write("notes.md", "# Notes\n");
+  ASSERT_EQ(run({"notes.md", "-o", "new.html"}).exit_code, 0);
+  const auto perms = fs::status(path("new.html")).permissions();
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(perms) & 0777, 0666 & ~mask);
+  for (const auto &entry : fs::directory_iterator(folder.path()))  // no temporary file left behind
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+TEST_F(RenderLoopTest, OutputNeverReplacesItsSource) {
+  folder.write("notes.md", "# Notes\n");
+  const auto r = run({"-o", "notes.md", "notes.md"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err.rfind("Error processing ", 0), 0u);
+  EXPECT_EQ(read_file(path("notes.md")), "# Notes\n");
+}
+
+TEST_F(RenderLoopTest, FailedWriteToStandardOutputIsAnError) {
+  folder.write("notes.md", "# Notes\n");
+  const auto r = run({"notes.md"}, "/dev/full");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err.rfind("Error processing " + path("notes.md").string() + ": ", 0), 0u) << r.err;
+}
+
+TEST_F(RenderLoopTest, SeveralFilesWithVerboseListingAndCount) {
+  folder.write("a.md", "# A\n");
+  folder.write("b.md", "# B\n");
+  folder.write("c.md", "# C\n");
+  folder.write("out/.keep", "");
+  const auto r = run({"-vo", "out", "a.md", "b.md", "c.md"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("\nsorvane_cli\n\n- options:\n    footnotes: on\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("    strikethrough: single tilde\n"), std::string::npos);
+  EXPECT_NE(r.out.find("    yaml: only for .rmd\n\n- processing "), std::string::npos);
+  EXPECT_NE(r.out.find("- processing " + path("b.md").string() + " ...\n  ... stored in " +
+                       path("out/b.html").string() + "\n"),
+            std::string::npos);
+  EXPECT_TRUE(r.out.ends_with("Processed 3 files.\n")) << r.out;
+
+  const auto one = run({"-v", "-o", "out", "a.md"});
+  EXPECT_TRUE(one.out.ends_with("Processed 1 file.\n"));
+}
+
+TEST_F(RenderLoopTest, LaterFileWithTheSameStemReplacesTheEarlierPage) {
+  folder.write("a.md", "# First\n");
+  folder.write("a.markdown", "# Second\n");
+  folder.write("out/.keep", "");
+  ASSERT_EQ(run({"a.md", "a.markdown", "-o", "out"}).exit_code, 0);
+  EXPECT_NE(read_file(path("out/a.html")).find("Second</h1>"), std::string::npos);
+}
+
+TEST_F(RenderLoopTest, UnreadableSecondFileStopsWith127AndKeepsTheFirstPage) {
+  folder.write("a.md", "# A\n");
+  folder.write("out/.keep", "");
+  const auto r = run({"-v", "-o", "out", "a.md", "gone.md"});
+  EXPECT_EQ(r.exit_code, 127);
+  EXPECT_TRUE(fs::exists(path("out/a.html")));
+  EXPECT_EQ(r.err, "Unable to read the file " + path("gone.md").string() + "\n");
+  EXPECT_EQ(r.out.find("Processed"), std::string::npos);
+}
+
+TEST_F(RenderLoopTest, TextBundles) {
+  folder.write("trip.textbundle/text.md", "# From md\n");
+  folder.write("trip.textbundle/text.markdown", "# From markdown\n");
+  folder.write("Only.TEXTBUNDLE/text.markdown", "# Only markdown\n");
+  fs::create_directories(path("empty.textbundle"));
+  folder.write("out/.keep", "");
+
+  const auto both = run({"trip.textbundle/"});
+  EXPECT_EQ(both.exit_code, 0) << both.err;
+  EXPECT_NE(both.out.find("From md</h1>"), std::string::npos);
+  EXPECT_NE(both.out.find("<title>trip.textbundle</title>"), std::string::npos);
+
+  EXPECT_EQ(run({"-o", "out", "trip.textbundle/"}).exit_code, 0);
+  EXPECT_TRUE(fs::exists(path("out/trip.html")));
+
+  EXPECT_NE(run({"Only.TEXTBUNDLE"}).out.find("Only markdown</h1>"), std::string::npos);
+
+  const auto neither = run({"empty.textbundle"});
+  EXPECT_EQ(neither.exit_code, 127);
+  EXPECT_EQ(neither.err, "Unable to read the file " + path("empty.textbundle/text.markdown").string() + "\n");
+}
+
+}  // namespace
