@@ -116,6 +116,10 @@ std::string PreviewViewController::renderMD(const fs::path &requested) {
   return settings().getCompleteHTML(url.filename().string(), body, "", "", url.parent_path(), appearance);
 }
 
+std::string PreviewViewController::renderPage(const fs::path &url) {
+  return environment_.pageRenderer ? environment_.pageRenderer(url) : renderMD(url);
+}
+
 std::optional<std::string> PreviewViewController::getBundleContents(const std::string &forResource,
                                                                     const std::string &ofType) {
   return settings().getBundleContents(forResource, ofType);
@@ -129,7 +133,7 @@ void PreviewViewController::preparePreviewOfFile(const fs::path &url, Completion
 
   std::string html;
   try {
-    html = renderMD(url);
+    html = renderPage(url);
   } catch (...) {
     // Completed here, so a later page load must not complete it again.
     handler_ = nullptr;
@@ -153,7 +157,7 @@ void PreviewViewController::providePreview(const platform::quicklook::QLFilePrev
   settings().initFromDefaults();
   std::string html;
   try {
-    html = renderMD(request.fileURL());
+    html = renderPage(request.fileURL());
   } catch (...) {
     completionHandler(std::nullopt, errorFromException(std::current_exception()));
     return;
@@ -162,7 +166,7 @@ void PreviewViewController::providePreview(const platform::quicklook::QLFilePrev
   QLPreviewReply reply(kHTMLContentType, ContentSize{size.width, size.height},
                        [page = std::move(html)] { return page; });
   reply.setStringEncoding(StringEncoding::utf8);
-  completionHandler(std::move(reply), std::nullopt);
+  completionHandler(std::optional<QLPreviewReply>(std::move(reply)), std::nullopt);
 }
 
 void PreviewViewController::completePending(const std::optional<platform::quicklook::Error> &error) {

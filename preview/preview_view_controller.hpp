@@ -28,6 +28,8 @@ struct PreviewEnvironment {
   platform::PlatformVersion platform = platform::PlatformVersion::current();
   std::function<std::shared_ptr<LauncherService>()> bindLauncherService = preview::bindLauncherService;
   std::function<bool(const std::string &)> openWithWorkspace = preview::openWithWorkspace;
+  // Makes the page in place of `renderMD`; for exercising render failures.
+  std::function<std::string(const std::filesystem::path &)> pageRenderer;
 };
 
 class PreviewViewController : public platform::quicklook::QLPreviewingController,
@@ -87,6 +89,7 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   // Completes the pending request once and forgets it.
   void completePending(const std::optional<platform::quicklook::Error> &error);
   void scheduleShowingWebView();
+  std::string renderPage(const std::filesystem::path &url);
 
   PreviewEnvironment environment_;
   std::shared_ptr<platform::webview::WebView> webView_;

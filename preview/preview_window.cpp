@@ -29,7 +29,7 @@ int writeDataPreview(PreviewViewController &controller, const std::filesystem::p
                      std::ostream &error) {
   int status = 1;
   controller.providePreview(platform::quicklook::QLFilePreviewRequest(file),
-                            [&](std::optional<platform::quicklook::QLPreviewReply> reply,
+                            [&](const std::optional<platform::quicklook::QLPreviewReply> &reply,
                                 const std::optional<platform::quicklook::Error> &failure) {
                               if (failure || !reply) {
                                 error << "lumeris: " << (failure ? failure->localizedDescription : "no preview")

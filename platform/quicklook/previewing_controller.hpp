@@ -23,7 +23,7 @@ class QLFilePreviewRequest {
 class QLPreviewingController {
  public:
   using CompletionHandler = std::function<void(const std::optional<Error> &)>;
-  using ReplyHandler = std::function<void(std::optional<QLPreviewReply>, const std::optional<Error> &)>;
+  using ReplyHandler = std::function<void(const std::optional<QLPreviewReply> &, const std::optional<Error> &)>;
 
   virtual ~QLPreviewingController() = default;
 
