@@ -51,8 +51,6 @@ class Listener {
   void invalidate();
 
   const std::string &serviceName() const { return serviceName_; }
-  // Connections of peers still on the bus, for tests.
-  std::size_t connectionCount() const { return connections_.size(); }
 
  private:
   struct Callbacks;
