@@ -1,7 +1,10 @@
 #include "extensions/registration.h"
 
 #include "extensions/core_extensions.h"
+#include "extensions/emoji.h"
+#include "extensions/heads.h"
 #include "extensions/inlineimage.h"
+#include "extensions/mention.h"
 #include "extensions/syntax_highlight.h"
 
 #include <cmark-gfm-extension_api.h>
@@ -21,8 +24,11 @@ constexpr ExtensionCreator kExtensionCreators[] = {
     create_autolink_extension,
     create_tagfilter_extension,
     create_tasklist_extension,
+    create_mention_extension,
     create_inlineimage_extension,
     create_syntaxhighlight_extension,
+    create_emoji_extension,
+    create_heads_extension,
 };
 
 int core_extensions_registration(cmark_plugin *plugin) {

@@ -1,5 +1,6 @@
 #include "rendering/extension_attach.hpp"
 
+#include "extensions/emoji.h"
 #include "extensions/inlineimage.h"
 #include "extensions/syntax_highlight.h"
 #include "rendering/appearance_choice.hpp"
@@ -63,6 +64,7 @@ void attachEmoji(cmark_parser *parser, const Settings &settings) {
   if (!settings.emojiExtension) return;
   cmark_syntax_extension *extension = findExtension("emoji", "Could not enable markdown `emoji` extension!");
   if (!extension) return;
+  cmark_syntax_extension_emoji_set_use_characters(extension, !settings.emojiImageOption);
   cmark_parser_attach_syntax_extension(parser, extension);
   OSLog::rendering().debug("Enabled markdown `emoji` extension using %{public}s.",
                            settings.emojiImageOption ? "images" : "glyphs");

@@ -7,9 +7,6 @@
 
 namespace sorvane::cli {
 
-// Writes all bytes to the descriptor; false when any write fails.
-bool write_all(int fd, std::string_view bytes);
-
 void print_out(std::string_view text);
 void print_err(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include "platform/appearance/interface_style.hpp"
 #include "platform/files/atomic_write.hpp"
+#include "platform/files/write_all.hpp"
 #include "platform/uti/type_identifier.hpp"
 #include "rendering/log_categories.hpp"
 #include "rendering/settings.hpp"
@@ -58,7 +59,7 @@ void refuse_overwriting_a_source(const RunState &state, const fs::path &output, 
 
 void write_page(RunState &state, const fs::path &argument, const fs::path &source, const std::string &page) {
   if (!state.dest) {
-    if (!write_all(STDOUT_FILENO, page)) throw ProcessingError{std::error_code(errno, std::generic_category()).message()};
+    if (!platform::write_all(STDOUT_FILENO, page)) throw ProcessingError{std::error_code(errno, std::generic_category()).message()};
     ++state.n;
     return;
   }

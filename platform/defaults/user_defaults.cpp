@@ -6,10 +6,8 @@
 #include "platform/product.h"
 #include "platform/textfile/textfile.hpp"
 
-#include <fcntl.h>
 #include <limits>
 #include <system_error>
-#include <unistd.h>
 
 namespace sorvane::platform {
 
@@ -25,15 +23,6 @@ const log::Handle &defaults_log() {
 bool valid_domain_name(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
          name.find('\0') == std::string_view::npos;
-}
-
-// The rename is durable only once the folder that holds the entry is synced.
-bool sync_folder(const fs::path &folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
 }
 
 }  // namespace
@@ -128,9 +117,6 @@ bool UserDefaults::synchronize() {
         *path, text, AtomicWriteOptions{.new_file_mode = 0600, .apply_umask = false, .durable = true});
     if (!failure.empty()) {
       defaults_log().error("Unable to write the settings file %{private}s: %{public}s", path->string(), failure);
-      every_write_succeeded = false;
-    } else if (!sync_folder(path->parent_path())) {
-      defaults_log().error("Unable to sync the folder of the settings file %{private}s", path->string());
       every_write_succeeded = false;
     }
   }

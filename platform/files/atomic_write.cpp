@@ -1,5 +1,7 @@
 #include "platform/files/atomic_write.hpp"
 
+#include "platform/files/write_all.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,23 +24,13 @@ mode_t mode_for(const std::filesystem::path &target, const AtomicWriteOptions &o
   return options.apply_umask ? (options.new_file_mode & ~current_umask()) : options.new_file_mode;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-void sync_folder(const std::filesystem::path &folder) {
+// A rename is durable only once the folder that holds the entry is synced.
+bool sync_folder(const std::filesystem::path &folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
   ::close(fd);
+  return synced;
 }
 
 class TemporaryFile {
@@ -84,7 +76,7 @@ std::string write_file_atomically(const std::filesystem::path &target, std::stri
   if (!temporary.close()) return std::strerror(errno);
   if (::rename(temporary.path().c_str(), target.c_str()) != 0) return std::strerror(errno);
   temporary.keep();
-  if (options.durable) sync_folder(folder);
+  if (options.durable && !sync_folder(folder)) return std::strerror(errno);
   return {};
 }
 

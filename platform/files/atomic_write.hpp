@@ -15,7 +15,7 @@ struct AtomicWriteOptions {
   // file keeps its own mode.
   mode_t new_file_mode = 0666;
   bool apply_umask = true;
-  // fsync the file (and its folder) before reporting success.
+  // fsync the file and its folder before reporting success.
   bool durable = false;
 };
 

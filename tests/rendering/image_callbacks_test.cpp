@@ -3,6 +3,7 @@
 
 #include "platform/bundle/bundle.hpp"
 #include "platform/log/log.hpp"
+#include "tests/rendering/render_support.hpp"
 #include "tests/rendering/settings_test_access.hpp"
 
 #include <cmark-gfm.h>
@@ -170,6 +171,42 @@ TEST_F(ImageCallbacks, RawHtmlOfARenderedDocumentKeepsItsStructure) {
   EXPECT_THAT(page, HasSubstr("<div align=\"center\">\n<img src=\"" + data_url(kImages / "logo.svg") + "\">\n"));
   EXPECT_THAT(page, HasSubstr("<h1>Title</h1>\n</div>\n"));
   EXPECT_THAT(page, HasSubstr("<img src=\"" + data_url(kImages / "img/pixel.png") + "\" alt=\"p\""));
+}
+
+// The sample README through the whole pipeline: every local image embedded,
+// the centred div kept as written.
+class ImageCallbacksInPipeline : public sorvane::test::PipelineTest {
+ protected:
+  std::string render_readme(bool raw_html) {
+    settings().unsafeHTMLOption = raw_html;
+    ::testing::internal::CaptureStderr();
+    std::string body = settings().render(kImages / "README.md", sorvane::Appearance::light, std::nullopt);
+    stderr_ = ::testing::internal::GetCapturedStderr();
+    return body;
+  }
+  std::string stderr_;
+};
+
+TEST_F(ImageCallbacksInPipeline, ReadmeWithRawHtmlEmbedsEveryLocalImage) {
+  const std::string svg = data_url(kImages / "logo.svg");
+  const std::string png = data_url(kImages / "img/pixel.png");
+  const std::string jpeg = data_url(kImages / "photo.jpg");
+  const std::string body = render_readme(true);
+  EXPECT_THAT(body, HasSubstr("<div align=\"center\">\n<img src=\"" + svg + "\" width=\"64\">\n<img src=\"" + png +
+                                  "\" alt=\"pixel\">\n"));
+  EXPECT_THAT(body, ::testing::ContainsRegex("Sample project</h1>\n</div>\n"));
+  EXPECT_THAT(body, HasSubstr("<img src=\"" + jpeg + "\" alt=\"photo\""));
+  EXPECT_THAT(body, HasSubstr("<img src=\"" + svg + "\" alt=\"vector\" title=\"the logo\""));
+  EXPECT_THAT(body, HasSubstr("<p align=\"center\"><img src=\"" + jpeg +
+                                  "\"> <img src=\"https://example.com/remote.png\"></p>"));
+  EXPECT_EQ(stderr_, "");
+}
+
+TEST_F(ImageCallbacksInPipeline, ReadmeWithoutRawHtmlKeepsImagesTheRendererWouldBlank) {
+  const std::string body = render_readme(false);
+  EXPECT_THAT(body, HasSubstr("<img src=\"" + data_url(kImages / "img/pixel.png") + "\" alt=\"pixel\""));
+  EXPECT_THAT(body, HasSubstr("<img src=\"logo.svg\" alt=\"vector\""));
+  EXPECT_EQ(stderr_, "");
 }
 
 }  // namespace

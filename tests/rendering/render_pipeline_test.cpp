@@ -29,7 +29,7 @@ TEST_F(PipelineTest, RMarkdownHeaderBecomesATableAheadOfTheBody) {
 }
 
 TEST_F(PipelineTest, HeaderIsLookedForOnlyWhereTheSettingsSay) {
-  const std::string whole = "<hr />\n<h2>title: Report</h2>\n<p>Some <em>text</em></p>\n";
+  const std::string whole = "<hr />\n<h2 id=\"title-report\">title: Report</h2>\n<p>Some <em>text</em></p>\n";
   EXPECT_EQ(renderText(kRmdText, "notes.md"), whole);
   settings().yamlExtensionAll = true;
   EXPECT_EQ(renderText(kRmdText, "notes.md"), kTitleTable + "<p>Some <em>text</em></p>\n");
@@ -86,7 +86,7 @@ TEST_F(PipelineTest, FilesAreReadAsUtf8) {
   test::writeFile(folder / "empty.md", "");
 
   log::MemorySink sink;
-  EXPECT_EQ(settings().render(folder / "good.md", Appearance::light, std::nullopt), "<h1>Caf\xC3\xA9</h1>\n");
+  EXPECT_EQ(settings().render(folder / "good.md", Appearance::light, std::nullopt), "<h1 id=\"caf\xC3\xA9\">Caf\xC3\xA9</h1>\n");
   EXPECT_EQ(settings().render(folder / "empty.md", Appearance::light, std::nullopt), "");
   EXPECT_TRUE(sink.messages("Rendering").size() > 0);
   for (const std::string &message : sink.messages("Rendering")) {

@@ -55,7 +55,7 @@ TEST_F(PipelineTest, ReadmeBecomesACompletePage) {
       "<article class='markdown-body'>\n<table><tr><td align='right'><strong>title</strong></td><td>Quarterly "
       "&lt;Report&gt;</td></tr>\n<tr><td align='right'><strong>authors</strong></td><td><ul>\n<li>Ada</li>\n"
       "<li>Grace</li></ul></td></tr>\n<tr><td align='right'><strong>output</strong></td><td><table><tr><td "
-      "align='right'><strong>html_document</strong></td><td>default</td></tr>\n</table></td></tr>\n</table><h1>"))
+      "align='right'><strong>html_document</strong></td><td>default</td></tr>\n</table></td></tr>\n</table><h1 id=\"results\">"))
       << html;
   EXPECT_TRUE(contains(html, "<th>Region</th>\n<th align=\"right\">Sales</th>")) << html;
   EXPECT_TRUE(contains(html, "<ul class='contains-task-list'>")) << html;

@@ -1,0 +1,20 @@
+/*
+ * The "heads" parser extension: every heading gets an id attribute made from
+ * its source text (see heads_utils.h), so that pages can link to sections.
+ */
+#ifndef SORVANE_EXTENSIONS_HEADS_H
+#define SORVANE_EXTENSIONS_HEADS_H
+
+#include <cmark-gfm-extension_api.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+cmark_syntax_extension *create_heads_extension(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,24 @@
+#include "platform/xpc/interface.hpp"
+
+#include "platform/xpc/glib_handles.hpp"
+
+#include <stdexcept>
+
+namespace sorvane::platform::xpc {
+
+Interface::Interface(std::string_view introspectionXml, std::string_view interfaceName, Dispatcher dispatcher)
+    : name_(interfaceName), dispatcher_(std::move(dispatcher)) {
+  ErrorSlot error;
+  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml(std::string(introspectionXml).c_str(), error.out());
+  if (node == nullptr) throw std::invalid_argument("bad interface description: " + error.message());
+  node_.reset(node, GDBusNodeInfoUnref());
+  info_ = g_dbus_node_info_lookup_interface(node, name_.c_str());
+  if (info_ == nullptr) throw std::invalid_argument("the description has no interface " + name_);
+}
+
+void Interface::dispatch(ExportedObject &object, const std::string &method, GVariant *parameters,
+                         Reply reply) const {
+  dispatcher_(object, method, parameters, std::move(reply));
+}
+
+}  // namespace sorvane::platform::xpc

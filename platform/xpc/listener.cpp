@@ -1,0 +1,247 @@
+#include "platform/xpc/listener.hpp"
+
+#include "platform/xpc/glib_handles.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+namespace sorvane::platform::xpc {
+
+namespace {
+
+constexpr const char *kBusName = "org.freedesktop.DBus";
+constexpr const char *kBusPath = "/org/freedesktop/DBus";
+constexpr const char *kBusInterface = "org.freedesktop.DBus";
+constexpr guint32 kRequestNameDoNotQueue = 4;
+constexpr guint32 kRequestNamePrimaryOwner = 1;
+
+std::optional<uid_t> unixUserOf(GDBusConnection *bus, const char *peer) {
+  ErrorSlot error;
+  GVariantPtr reply(g_dbus_connection_call_sync(bus, kBusName, kBusPath, kBusInterface, "GetConnectionUnixUser",
+                                                g_variant_new("(s)", peer), G_VARIANT_TYPE("(u)"),
+                                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, error.out()));
+  if (!reply) return std::nullopt;
+  guint32 uid = 0;
+  g_variant_get(reply.get(), "(u)", &uid);
+  return static_cast<uid_t>(uid);
+}
+
+}  // namespace
+
+// The C callbacks of GDBus, each handing over to the listener.
+struct Listener::Callbacks {
+  static gchar **enumerate(GDBusConnection *, const gchar *, const gchar *, gpointer) {
+    return g_new0(gchar *, 1);  // the service has one object and no children
+  }
+
+  static GDBusInterfaceInfo **introspect(GDBusConnection *, const gchar *sender, const gchar *, const gchar *node,
+                                         gpointer data) {
+    auto *listener = static_cast<Listener *>(data);
+    std::vector<GDBusInterfaceInfo *> infos;
+    try {
+      if (node == nullptr && sender != nullptr) {
+        Connection *connection = listener->connectionFor(sender);
+        const Interface *interface = connection != nullptr ? connection->servedInterface() : nullptr;
+        if (interface != nullptr) infos.push_back(g_dbus_interface_info_ref(interface->info()));
+      }
+    } catch (const std::exception &) {
+      // Nothing is exported to a peer the delegate failed on.
+    }
+    auto **result = g_new0(GDBusInterfaceInfo *, infos.size() + 1);
+    for (std::size_t i = 0; i < infos.size(); ++i) result[i] = infos[i];
+    return result;
+  }
+
+  static const GDBusInterfaceVTable *dispatch(GDBusConnection *, const gchar *, const gchar *, const gchar *,
+                                              const gchar *, gpointer *outData, gpointer data) {
+    static const GDBusInterfaceVTable vtable = {&Callbacks::methodCall, nullptr, nullptr, {nullptr}};
+    *outData = data;
+    return &vtable;
+  }
+
+  static void methodCall(GDBusConnection *, const gchar *sender, const gchar *, const gchar *interfaceName,
+                         const gchar *method, GVariant *parameters, GDBusMethodInvocation *invocation,
+                         gpointer data) {
+    auto *listener = static_cast<Listener *>(data);
+    Reply reply(invocation);
+    try {
+      Connection *connection = sender != nullptr ? listener->connectionFor(sender) : nullptr;
+      if (connection == nullptr) {
+        reply.returnError("org.freedesktop.DBus.Error.AccessDenied", "The service refused this connection");
+      } else {
+        connection->handle(interfaceName, method, parameters, std::move(reply));
+      }
+    } catch (const std::exception &) {
+      // An unanswered Reply answers with an error as it goes.
+    }
+    listener->restartIdleTimer();
+  }
+
+  static void nameOwnerChanged(GDBusConnection *, const gchar *, const gchar *, const gchar *, const gchar *,
+                               GVariant *parameters, gpointer data) {
+    const gchar *name = nullptr, *oldOwner = nullptr, *newOwner = nullptr;
+    g_variant_get(parameters, "(&s&s&s)", &name, &oldOwner, &newOwner);
+    if (name[0] == ':' && newOwner[0] == '\0') static_cast<Listener *>(data)->peerLeft(name);
+  }
+
+  static void busClosed(GDBusConnection *, gboolean, GError *, gpointer data) {
+    static_cast<Listener *>(data)->stop();
+  }
+
+  static gboolean idleTimeout(gpointer data) {
+    auto *listener = static_cast<Listener *>(data);
+    listener->idleTimer_ = nullptr;
+    listener->endedByIdle_ = true;
+    listener->stop();
+    return G_SOURCE_REMOVE;
+  }
+};
+
+std::unique_ptr<Listener> Listener::serviceListener(std::string serviceName, std::string objectPath) {
+  return std::make_unique<Listener>(std::move(serviceName), std::move(objectPath));
+}
+
+Listener::Listener(std::string serviceName, std::string objectPath)
+    : serviceName_(std::move(serviceName)), objectPath_(std::move(objectPath)) {
+  context_.reset(g_main_context_ref_thread_default());
+  loop_.reset(g_main_loop_new(context_.get(), FALSE));
+}
+
+Listener::~Listener() { disconnect(); }
+
+bool Listener::resume() {
+  if (invalidated_) return true;
+  if (!connect()) return false;
+  if (!ownName()) {
+    disconnect();
+    return false;
+  }
+  restartIdleTimer();
+  if (!invalidated_) g_main_loop_run(loop_.get());
+  stopIdleTimer();
+  if (endedByIdle_) releaseNameAndDrain();
+  disconnect();
+  return true;
+}
+
+void Listener::invalidate() {
+  invalidated_ = true;
+  // A source in the listener's own context, so that the quit also holds when
+  // it comes before the loop has started running.
+  GSource *quit = g_idle_source_new();
+  g_source_set_callback(
+      quit, [](gpointer loop) { g_main_loop_quit(static_cast<GMainLoop *>(loop)); return G_SOURCE_REMOVE; },
+      g_main_loop_ref(loop_.get()), [](gpointer loop) { g_main_loop_unref(static_cast<GMainLoop *>(loop)); });
+  g_source_attach(quit, context_.get());
+  g_source_unref(quit);
+}
+
+void Listener::stop() { g_main_loop_quit(loop_.get()); }
+
+bool Listener::connect() {
+  ErrorSlot error;
+  gchar *address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out());
+  if (address == nullptr) {
+    std::fprintf(stderr, "%s: no session bus: %s\n", serviceName_.c_str(), error.message().c_str());
+    return false;
+  }
+  // A connection of its own, so that a listener never shares a peer name
+  // with clients in the same process.
+  bus_.reset(g_dbus_connection_new_for_address_sync(
+      address,
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, error.out()));
+  g_free(address);
+  if (!bus_) {
+    std::fprintf(stderr, "%s: cannot reach the session bus: %s\n", serviceName_.c_str(), error.message().c_str());
+    return false;
+  }
+  g_dbus_connection_set_exit_on_close(bus_.get(), FALSE);
+  closedHandler_ = g_signal_connect(bus_.get(), "closed", G_CALLBACK(&Callbacks::busClosed), this);
+  peerWatch_ = g_dbus_connection_signal_subscribe(bus_.get(), kBusName, kBusInterface, "NameOwnerChanged", kBusPath,
+                                                  nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Callbacks::nameOwnerChanged,
+                                                  this, nullptr);
+  static const GDBusSubtreeVTable subtree = {&Callbacks::enumerate, &Callbacks::introspect, &Callbacks::dispatch,
+                                             {nullptr}};
+  subtreeRegistration_ = g_dbus_connection_register_subtree(bus_.get(), objectPath_.c_str(), &subtree,
+                                                            G_DBUS_SUBTREE_FLAGS_NONE, this, nullptr, error.out());
+  if (subtreeRegistration_ == 0) {
+    std::fprintf(stderr, "%s: cannot export %s: %s\n", serviceName_.c_str(), objectPath_.c_str(),
+                 error.message().c_str());
+    disconnect();
+    return false;
+  }
+  return true;
+}
+
+bool Listener::ownName() {
+  ErrorSlot error;
+  GVariantPtr reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "RequestName",
+                                                g_variant_new("(su)", serviceName_.c_str(), kRequestNameDoNotQueue),
+                                                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                                                error.out()));
+  guint32 result = 0;
+  if (reply) g_variant_get(reply.get(), "(u)", &result);
+  if (result != kRequestNamePrimaryOwner) {
+    std::fprintf(stderr, "%s: the bus name is not free%s%s\n", serviceName_.c_str(), error ? ": " : "",
+                 error.message().c_str());
+    return false;
+  }
+  return true;
+}
+
+// Calls routed to this process before the name went away are served, so
+// that a client racing the idle end still gets its answer; later calls
+// start a new instance of the service.
+void Listener::releaseNameAndDrain() {
+  GVariantPtr reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "ReleaseName",
+                                                g_variant_new("(s)", serviceName_.c_str()), G_VARIANT_TYPE("(u)"),
+                                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
+  while (g_main_context_iteration(context_.get(), FALSE)) {
+  }
+  stopIdleTimer();
+  g_dbus_connection_flush_sync(bus_.get(), nullptr, nullptr);
+}
+
+void Listener::disconnect() {
+  if (!bus_) return;
+  if (subtreeRegistration_ != 0) g_dbus_connection_unregister_subtree(bus_.get(), subtreeRegistration_);
+  if (peerWatch_ != 0) g_dbus_connection_signal_unsubscribe(bus_.get(), peerWatch_);
+  if (closedHandler_ != 0) g_signal_handler_disconnect(bus_.get(), closedHandler_);
+  subtreeRegistration_ = peerWatch_ = 0;
+  closedHandler_ = 0;
+  connections_.clear();
+  g_dbus_connection_close_sync(bus_.get(), nullptr, nullptr);
+  bus_.reset();
+}
+
+void Listener::restartIdleTimer() {
+  stopIdleTimer();
+  if (idleTimeout_.count() <= 0) return;
+  idleTimer_ = g_timeout_source_new(static_cast<guint>(idleTimeout_.count()));
+  g_source_set_callback(idleTimer_, &Callbacks::idleTimeout, this, nullptr);
+  g_source_attach(idleTimer_, context_.get());
+  g_source_unref(idleTimer_);
+}
+
+void Listener::stopIdleTimer() {
+  if (idleTimer_ != nullptr) g_source_destroy(idleTimer_);
+  idleTimer_ = nullptr;
+}
+
+Connection *Listener::connectionFor(const std::string &peer) {
+  auto found = connections_.find(peer);
+  if (found == connections_.end()) {
+    Peer entry;
+    entry.connection = std::make_unique<Connection>(peer, unixUserOf(bus_.get(), peer.c_str()));
+    entry.accepted = delegate_ != nullptr && delegate_->shouldAcceptNewConnection(*this, *entry.connection);
+    found = connections_.emplace(peer, std::move(entry)).first;
+  }
+  return found->second.accepted ? found->second.connection.get() : nullptr;
+}
+
+void Listener::peerLeft(const std::string &peer) { connections_.erase(peer); }
+
+}  // namespace sorvane::platform::xpc

@@ -1,0 +1,57 @@
+#include "platform/xpc/portiva_protocol.hpp"
+
+#include <memory>
+
+namespace sorvane::platform::xpc {
+
+namespace {
+
+constexpr const char *kIntrospection =
+    "<node>"
+    "  <interface name='" SORVANE_DOMAIN ".Portiva'>"
+    "    <method name='Open'>"
+    "      <arg name='url' type='s' direction='in'/>"
+    "      <arg name='opened' type='b' direction='out'/>"
+    "    </method>"
+    "  </interface>"
+    "</node>";
+
+void dispatchPortiva(ExportedObject &object, const std::string &method, GVariant *parameters, Reply reply) {
+  auto *service = dynamic_cast<PortivaProtocol *>(&object);
+  if (service == nullptr || method != kPortivaOpenMethod) {
+    reply.returnError("org.freedesktop.DBus.Error.UnknownMethod", "No such method");
+    return;
+  }
+  const gchar *url = nullptr;
+  g_variant_get(parameters, "(&s)", &url);
+  // The closure may be copied or kept; whichever copy answers first is the
+  // answer, and the last one to go answers with an error if none did.
+  auto answer = std::make_shared<Reply>(std::move(reply));
+  service->open(url, [answer](bool opened) { answer->returnValue(g_variant_new("(b)", opened)); });
+}
+
+}  // namespace
+
+Interface PortivaProtocol::xpcInterface() { return Interface(kIntrospection, kPortivaInterfaceName, &dispatchPortiva); }
+
+PortivaProxy::PortivaProxy(ServiceConnection::ErrorHandler errorHandler)
+    : connection_(kPortivaServiceName, kPortivaObjectPath) {
+  connection_.setErrorHandler(std::move(errorHandler));
+}
+
+void PortivaProxy::open(const std::string &url, OpenReply withReply) {
+  GVariantPtr reply = connection_.call(kPortivaInterfaceName, kPortivaOpenMethod, g_variant_new("(s)", url.c_str()),
+                                       G_VARIANT_TYPE("(b)"));
+  if (!reply) return;
+  gboolean opened = FALSE;
+  g_variant_get(reply.get(), "(b)", &opened);
+  if (withReply) withReply(opened != FALSE);
+}
+
+bool PortivaProxy::open(const std::string &url) {
+  bool result = false;
+  open(url, [&result](bool opened) { result = opened; });
+  return result;
+}
+
+}  // namespace sorvane::platform::xpc

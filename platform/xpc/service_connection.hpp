@@ -1,0 +1,53 @@
+// The client side of a connection to a bus-activated service: a connection
+// of its own to the session bus, so each ServiceConnection is one client
+// connection for the service. The bus starts the service on the first call
+// when it is not running.
+#pragma once
+
+#include "platform/xpc/glib_handles.hpp"
+
+#include <gio/gio.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sorvane::platform::xpc {
+
+class ServiceConnection {
+ public:
+  using ErrorHandler = std::function<void(const std::string &description)>;
+
+  static constexpr std::chrono::milliseconds kDefaultCallTimeout{10000};
+
+  ServiceConnection(std::string serviceName, std::string objectPath);
+  ~ServiceConnection();
+  ServiceConnection(const ServiceConnection &) = delete;
+  ServiceConnection &operator=(const ServiceConnection &) = delete;
+
+  // Every failure of the bus or of a call is told to this handler.
+  void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+  // How long a call waits for its answer, the start of the service included.
+  void setCallTimeout(std::chrono::milliseconds timeout) { callTimeout_ = timeout; }
+
+  // Sends one call and waits for its answer; none on any failure (told to
+  // the error handler). `arguments` may be floating and is consumed.
+  GVariantPtr call(const std::string &interfaceName, const std::string &method, GVariant *arguments,
+                 const GVariantType *replyType);
+
+  // Closes the connection to the bus; the next call opens a new one.
+  void invalidate();
+
+ private:
+  bool ensureConnected();
+  void fail(const std::string &description) const;
+
+  std::string serviceName_;
+  std::string objectPath_;
+  ErrorHandler errorHandler_;
+  std::chrono::milliseconds callTimeout_ = kDefaultCallTimeout;
+  GObjectPtr<GDBusConnection> bus_;
+};
+
+}  // namespace sorvane::platform::xpc

@@ -1,0 +1,23 @@
+// portiva: opens URLs with the user's default handlers on behalf of the
+// sandboxed preview. The session bus starts it on the first call and it ends
+// itself after a while without calls.
+#include "platform/xpc/listener.hpp"
+#include "platform/xpc/portiva_protocol.hpp"
+#include "portiva/idle_timeout.hpp"
+#include "portiva/portiva_delegate.hpp"
+
+namespace {
+
+sorvane::portiva::PortivaDelegate delegate;
+
+}  // namespace
+
+int main() {
+  using sorvane::platform::xpc::Listener;
+  static std::unique_ptr<Listener> listener =
+      Listener::serviceListener(sorvane::platform::xpc::kPortivaServiceName,
+                                sorvane::platform::xpc::kPortivaObjectPath);
+  listener->setDelegate(&delegate);
+  listener->setIdleTimeout(sorvane::portiva::idleTimeout());
+  return listener->resume() ? 0 : 1;
+}

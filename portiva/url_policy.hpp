@@ -1,0 +1,18 @@
+// Which URLs the link launcher hands on. It runs outside the preview's
+// sandbox on behalf of document content, so it opens web-style addresses
+// only: never local files, scripts or inline documents.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace sorvane::portiva {
+
+inline constexpr std::size_t kMaximumURLLength = 64 * 1024;
+
+// An absolute RFC 3986 URI of at most kMaximumURLLength bytes, of printable
+// ASCII without blanks, whose scheme is none of file, javascript, data,
+// vbscript, about and blob (in any letter case).
+bool isOpenableURL(std::string_view url);
+
+}  // namespace sorvane::portiva

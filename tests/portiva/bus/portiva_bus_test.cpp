@@ -1,0 +1,162 @@
+// portiva started by the bus and reached through the client proxy, opening
+// URLs through GIO's real handler lookup in a throw-away user folder.
+#include "platform/xpc/portiva_protocol.hpp"
+#include "tests/platform/xpc/bus_test_support.hpp"
+#include "tests/support/temporary_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace sorvane::testing {
+namespace {
+
+using platform::xpc::kPortivaServiceName;
+using platform::xpc::PortivaProxy;
+
+constexpr const char *kUnhandledURL = "x-sorvane-unhandled:thing";
+
+class PortivaBus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SORVANE_REQUIRE_PRIVATE_TEST_BUS();
+    installRecorder();
+    startServicesWith("60000");
+  }
+
+  // The services the bus starts see only this folder: its handler records
+  // every URL it gets. It is also chosen for the refused schemes and for
+  // files, so a refused URL that slipped through would show in the record.
+  void installRecorder() {
+    const auto recorder = folder_.write("record", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record().string() + "'\n");
+    ::chmod(recorder.c_str(), 0755);
+    const std::string types =
+        "x-scheme-handler/https;x-scheme-handler/javascript;x-scheme-handler/data;x-scheme-handler/vbscript;"
+        "x-scheme-handler/about;x-scheme-handler/blob;text/plain;application/octet-stream;";
+    folder_.write("data/applications/sorvane-recorder.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Recorder\nNoDisplay=true\nExec=" + recorder.string() +
+                      " %u\nMimeType=" + types + "\n");
+    std::string defaults = "[Default Applications]\n";
+    for (std::size_t start = 0, end; (end = types.find(';', start)) != std::string::npos; start = end + 1) {
+      defaults += types.substr(start, end - start) + "=sorvane-recorder.desktop\n";
+    }
+    folder_.write("config/mimeapps.list", defaults);
+    secret_ = folder_.write("secret.txt", "not for the web\n");
+  }
+
+  void startServicesWith(const std::string &idleMilliseconds) {
+    bus_.setActivationEnvironment({{"HOME", folder_.path().string()},
+                                   {"XDG_DATA_HOME", (folder_ / "data").string()},
+                                   {"XDG_DATA_DIRS", (folder_ / "data").string()},
+                                   {"XDG_CONFIG_HOME", (folder_ / "config").string()},
+                                   {"XDG_CONFIG_DIRS", (folder_ / "config").string()},
+                                   {"XDG_CACHE_HOME", (folder_ / "cache").string()},
+                                   {"SORVANE_PORTIVA_IDLE_MILLISECONDS", idleMilliseconds}});
+  }
+
+  std::filesystem::path record() const { return folder_ / "opened.log"; }
+
+  std::vector<std::string> recorded() const {
+    std::vector<std::string> lines;
+    std::ifstream in(record());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // Handlers run on their own: wait until the record holds `count` URLs.
+  std::vector<std::string> recordedWhenItHolds(std::size_t count) const {
+    eventually([&] { return recorded().size() >= count; });
+    return recorded();
+  }
+
+  static PortivaProxy proxyNotingErrors(std::vector<std::string> &errors) {
+    return PortivaProxy([&errors](const std::string &error) { errors.push_back(error); });
+  }
+
+  TemporaryFolder folder_;
+  BusDaemon bus_;
+  std::filesystem::path secret_;
+};
+
+TEST_F(PortivaBus, StartsOnTheFirstCallAndOpensAWebAddressWithTheUsersHandler) {
+  ASSERT_FALSE(bus_.nameHasOwner(kPortivaServiceName));
+  std::vector<std::string> errors;
+  PortivaProxy proxy = proxyNotingErrors(errors);
+  // Characters a shell would act on reach the handler as they are.
+  const std::string url = "https://example.org/a;b$(touch%20x)'c&d=1#top";
+  EXPECT_TRUE(proxy.open(url));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(recordedWhenItHolds(1), std::vector<std::string>{url});
+}
+
+TEST_F(PortivaBus, ASchemeWithoutHandlerAnswersFalse) {
+  std::vector<std::string> errors;
+  PortivaProxy proxy = proxyNotingErrors(errors);
+  EXPECT_FALSE(proxy.open(kUnhandledURL));
+  EXPECT_TRUE(errors.empty()) << "the service answered, it did not fail";
+}
+
+TEST_F(PortivaBus, RefusedURLsAnswerFalseAndOpenNothing) {
+  PortivaProxy proxy;
+  const std::vector<std::string> refused = {
+      "file://" + secret_.string(),
+      secret_.string(),
+      "javascript:alert(document.cookie)",
+      "DATA:text/html,%3Cscript%3Ealert(1)%3C/script%3E",
+      "vbscript:msgbox",
+      "about:blank",
+      "blob:https://example.org/0b6f4c1e",
+      "https://example.org/a b",
+      "https://example.org/\nx",
+      "https://example.org/" + std::string(64 * 1024, 'a'),
+  };
+  for (const auto &url : refused) EXPECT_FALSE(proxy.open(url)) << url.substr(0, 80);
+  // Anything opened before this last URL would be recorded before it.
+  const std::string last = "https://example.org/last";
+  EXPECT_TRUE(proxy.open(last));
+  EXPECT_EQ(recordedWhenItHolds(1), std::vector<std::string>{last});
+}
+
+TEST_F(PortivaBus, ServesTwoCallsOnEachOfTwoConnectionsFromOneProcess) {
+  PortivaProxy first, second;
+  EXPECT_TRUE(first.open("https://example.org/1"));
+  EXPECT_TRUE(second.open("https://example.org/2"));
+  EXPECT_TRUE(first.open("https://example.org/3"));
+  EXPECT_FALSE(second.open(kUnhandledURL));
+  EXPECT_TRUE(second.open("https://example.org/4"));
+  auto urls = recordedWhenItHolds(4);
+  std::sort(urls.begin(), urls.end());
+  EXPECT_EQ(urls, (std::vector<std::string>{"https://example.org/1", "https://example.org/2",
+                                            "https://example.org/3", "https://example.org/4"}));
+}
+
+TEST_F(PortivaBus, QuitsWhenIdleAndTheNextCallStartsItAgain) {
+  startServicesWith("300");
+  PortivaProxy proxy;
+  ASSERT_TRUE(proxy.open("https://example.org/before"));
+  EXPECT_TRUE(eventually([&] { return !bus_.nameHasOwner(kPortivaServiceName); }))
+      << "the service is still running after its idle time";
+  EXPECT_TRUE(proxy.open("https://example.org/after"));
+  EXPECT_EQ(recordedWhenItHolds(2), (std::vector<std::string>{"https://example.org/before",
+                                                               "https://example.org/after"}));
+}
+
+TEST_F(PortivaBus, StaysWhileCallsComeSoonerThanItsIdleTime) {
+  startServicesWith("1500");
+  PortivaProxy proxy;
+  ASSERT_TRUE(proxy.open("https://example.org/0"));
+  const auto pid = bus_.processOf(kPortivaServiceName);
+  ASSERT_TRUE(pid);
+  for (int i = 1; i <= 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(proxy.open(kUnhandledURL));
+  }
+  EXPECT_EQ(bus_.processOf(kPortivaServiceName), pid) << "the service restarted although it was in use";
+}
+
+}  // namespace
+}  // namespace sorvane::testing
