@@ -157,9 +157,25 @@ std::string cell(const Value &value) {
   return html_escape(std::get<Value::Text>(value.shape));
 }
 
+// libyaml's time grows with the square of the flow nesting ("[[[[..."), so a
+// header nested deeper than any table may be is refused before parsing. The
+// count ignores quoting: brackets inside texts only ever make it larger.
+bool flow_nesting_exceeds(std::string_view header, int limit) {
+  int depth = 0;
+  for (char character : header) {
+    if (character == '[' || character == '{') {
+      if (++depth > limit) return true;
+    } else if ((character == ']' || character == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
 // The root of the header's one document; none for malformed YAML, a stream
 // without a document or with a second one.
 std::optional<Value> compose(std::string_view header) {
+  if (flow_nesting_exceeds(header, kMaxDepth)) return std::nullopt;
   Reader reader(header);
   if (!reader.ready()) return std::nullopt;
   Document document;

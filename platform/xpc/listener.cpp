@@ -104,15 +104,11 @@ std::unique_ptr<Listener> Listener::serviceListener(std::string serviceName, std
 
 Listener::Listener(std::string serviceName, std::string objectPath)
     : serviceName_(std::move(serviceName)), objectPath_(std::move(objectPath)) {
-  context_ = g_main_context_ref_thread_default();
-  loop_ = g_main_loop_new(context_, FALSE);
+  context_.reset(g_main_context_ref_thread_default());
+  loop_.reset(g_main_loop_new(context_.get(), FALSE));
 }
 
-Listener::~Listener() {
-  disconnect();
-  g_main_loop_unref(loop_);
-  g_main_context_unref(context_);
-}
+Listener::~Listener() { disconnect(); }
 
 bool Listener::resume() {
   if (invalidated_) return true;
@@ -122,7 +118,7 @@ bool Listener::resume() {
     return false;
   }
   restartIdleTimer();
-  if (!invalidated_) g_main_loop_run(loop_);
+  if (!invalidated_) g_main_loop_run(loop_.get());
   stopIdleTimer();
   if (endedByIdle_) releaseNameAndDrain();
   disconnect();
@@ -136,12 +132,12 @@ void Listener::invalidate() {
   GSource *quit = g_idle_source_new();
   g_source_set_callback(
       quit, [](gpointer loop) { g_main_loop_quit(static_cast<GMainLoop *>(loop)); return G_SOURCE_REMOVE; },
-      g_main_loop_ref(loop_), [](gpointer loop) { g_main_loop_unref(static_cast<GMainLoop *>(loop)); });
-  g_source_attach(quit, context_);
+      g_main_loop_ref(loop_.get()), [](gpointer loop) { g_main_loop_unref(static_cast<GMainLoop *>(loop)); });
+  g_source_attach(quit, context_.get());
   g_source_unref(quit);
 }
 
-void Listener::stop() { g_main_loop_quit(loop_); }
+void Listener::stop() { g_main_loop_quit(loop_.get()); }
 
 bool Listener::connect() {
   ErrorSlot error;
@@ -152,24 +148,24 @@ bool Listener::connect() {
   }
   // A connection of its own, so that a listener never shares a peer name
   // with clients in the same process.
-  bus_ = g_dbus_connection_new_for_address_sync(
+  bus_.reset(g_dbus_connection_new_for_address_sync(
       address,
       static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, error.out());
+      nullptr, nullptr, error.out()));
   g_free(address);
-  if (bus_ == nullptr) {
+  if (!bus_) {
     std::fprintf(stderr, "%s: cannot reach the session bus: %s\n", serviceName_.c_str(), error.message().c_str());
     return false;
   }
-  g_dbus_connection_set_exit_on_close(bus_, FALSE);
-  closedHandler_ = g_signal_connect(bus_, "closed", G_CALLBACK(&Callbacks::busClosed), this);
-  peerWatch_ = g_dbus_connection_signal_subscribe(bus_, kBusName, kBusInterface, "NameOwnerChanged", kBusPath,
+  g_dbus_connection_set_exit_on_close(bus_.get(), FALSE);
+  closedHandler_ = g_signal_connect(bus_.get(), "closed", G_CALLBACK(&Callbacks::busClosed), this);
+  peerWatch_ = g_dbus_connection_signal_subscribe(bus_.get(), kBusName, kBusInterface, "NameOwnerChanged", kBusPath,
                                                   nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Callbacks::nameOwnerChanged,
                                                   this, nullptr);
   static const GDBusSubtreeVTable subtree = {&Callbacks::enumerate, &Callbacks::introspect, &Callbacks::dispatch,
                                              {nullptr}};
-  subtreeRegistration_ = g_dbus_connection_register_subtree(bus_, objectPath_.c_str(), &subtree,
+  subtreeRegistration_ = g_dbus_connection_register_subtree(bus_.get(), objectPath_.c_str(), &subtree,
                                                             G_DBUS_SUBTREE_FLAGS_NONE, this, nullptr, error.out());
   if (subtreeRegistration_ == 0) {
     std::fprintf(stderr, "%s: cannot export %s: %s\n", serviceName_.c_str(), objectPath_.c_str(),
@@ -182,7 +178,7 @@ bool Listener::connect() {
 
 bool Listener::ownName() {
   ErrorSlot error;
-  GVariantPtr reply(g_dbus_connection_call_sync(bus_, kBusName, kBusPath, kBusInterface, "RequestName",
+  GVariantPtr reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "RequestName",
                                                 g_variant_new("(su)", serviceName_.c_str(), kRequestNameDoNotQueue),
                                                 G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
                                                 error.out()));
@@ -200,26 +196,25 @@ bool Listener::ownName() {
 // that a client racing the idle end still gets its answer; later calls
 // start a new instance of the service.
 void Listener::releaseNameAndDrain() {
-  GVariantPtr reply(g_dbus_connection_call_sync(bus_, kBusName, kBusPath, kBusInterface, "ReleaseName",
+  GVariantPtr reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "ReleaseName",
                                                 g_variant_new("(s)", serviceName_.c_str()), G_VARIANT_TYPE("(u)"),
                                                 G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
-  while (g_main_context_iteration(context_, FALSE)) {
+  while (g_main_context_iteration(context_.get(), FALSE)) {
   }
   stopIdleTimer();
-  g_dbus_connection_flush_sync(bus_, nullptr, nullptr);
+  g_dbus_connection_flush_sync(bus_.get(), nullptr, nullptr);
 }
 
 void Listener::disconnect() {
-  if (bus_ == nullptr) return;
-  if (subtreeRegistration_ != 0) g_dbus_connection_unregister_subtree(bus_, subtreeRegistration_);
-  if (peerWatch_ != 0) g_dbus_connection_signal_unsubscribe(bus_, peerWatch_);
-  if (closedHandler_ != 0) g_signal_handler_disconnect(bus_, closedHandler_);
+  if (!bus_) return;
+  if (subtreeRegistration_ != 0) g_dbus_connection_unregister_subtree(bus_.get(), subtreeRegistration_);
+  if (peerWatch_ != 0) g_dbus_connection_signal_unsubscribe(bus_.get(), peerWatch_);
+  if (closedHandler_ != 0) g_signal_handler_disconnect(bus_.get(), closedHandler_);
   subtreeRegistration_ = peerWatch_ = 0;
   closedHandler_ = 0;
   connections_.clear();
-  g_dbus_connection_close_sync(bus_, nullptr, nullptr);
-  g_object_unref(bus_);
-  bus_ = nullptr;
+  g_dbus_connection_close_sync(bus_.get(), nullptr, nullptr);
+  bus_.reset();
 }
 
 void Listener::restartIdleTimer() {
@@ -227,7 +222,7 @@ void Listener::restartIdleTimer() {
   if (idleTimeout_.count() <= 0) return;
   idleTimer_ = g_timeout_source_new(static_cast<guint>(idleTimeout_.count()));
   g_source_set_callback(idleTimer_, &Callbacks::idleTimeout, this, nullptr);
-  g_source_attach(idleTimer_, context_);
+  g_source_attach(idleTimer_, context_.get());
   g_source_unref(idleTimer_);
 }
 
@@ -240,7 +235,7 @@ Connection *Listener::connectionFor(const std::string &peer) {
   auto found = connections_.find(peer);
   if (found == connections_.end()) {
     Peer entry;
-    entry.connection = std::make_unique<Connection>(peer, unixUserOf(bus_, peer.c_str()));
+    entry.connection = std::make_unique<Connection>(peer, unixUserOf(bus_.get(), peer.c_str()));
     entry.accepted = delegate_ != nullptr && delegate_->shouldAcceptNewConnection(*this, *entry.connection);
     found = connections_.emplace(peer, std::move(entry)).first;
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/xpc/connection.hpp"
+#include "platform/xpc/glib_handles.hpp"
 
 #include <gio/gio.h>
 
@@ -51,8 +52,6 @@ class Listener {
   void invalidate();
 
   const std::string &serviceName() const { return serviceName_; }
-  // Connections of peers still on the bus, for tests.
-  std::size_t connectionCount() const { return connections_.size(); }
 
  private:
   struct Callbacks;
@@ -72,13 +71,13 @@ class Listener {
   ListenerDelegate *delegate_ = nullptr;
   std::chrono::milliseconds idleTimeout_{0};
 
-  GMainContext *context_ = nullptr;
-  GMainLoop *loop_ = nullptr;
-  GDBusConnection *bus_ = nullptr;
+  GMainContextPtr context_;
+  GMainLoopPtr loop_;
+  GObjectPtr<GDBusConnection> bus_;
   guint subtreeRegistration_ = 0;
   guint peerWatch_ = 0;
   gulong closedHandler_ = 0;
-  GSource *idleTimer_ = nullptr;
+  GSource *idleTimer_ = nullptr;  // owned by context_ while attached
   std::atomic<bool> invalidated_{false};
   bool endedByIdle_ = false;
 

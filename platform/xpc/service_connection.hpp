@@ -47,7 +47,7 @@ class ServiceConnection {
   std::string objectPath_;
   ErrorHandler errorHandler_;
   std::chrono::milliseconds callTimeout_ = kDefaultCallTimeout;
-  GDBusConnection *bus_ = nullptr;
+  GObjectPtr<GDBusConnection> bus_;
 };
 
 }  // namespace sorvane::platform::xpc

@@ -108,6 +108,10 @@ TEST(YamlHeader, NestingDepthIsBounded) {
   // The root mapping and the scalar count as levels of their own.
   EXPECT_TRUE(render(nested(62)).is_html);
   EXPECT_FALSE(render(nested(63)).is_html);
+  // Deep flow nesting is refused before the parser spends minutes on it.
+  EXPECT_FALSE(render("k: " + std::string(200000, '[') + "\n").is_html);
+  // Brackets in texts count too, but only past the nesting bound.
+  EXPECT_TRUE(render("k: '" + std::string(60, '[') + "'\n").is_html);
 }
 
 TEST(YamlHeader, FenceOutlastsBacktickRunsInTheHeader) {

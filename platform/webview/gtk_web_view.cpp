@@ -1,0 +1,198 @@
+#include "platform/webview/gtk_web_view.hpp"
+
+#include "platform/webview/web_context.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace sorvane::platform::webview {
+
+namespace {
+
+NavigationType navigation_type(WebKitNavigationType type) {
+  switch (type) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return NavigationType::linkActivated;
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED: return NavigationType::formSubmitted;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return NavigationType::backForward;
+    case WEBKIT_NAVIGATION_TYPE_RELOAD: return NavigationType::reload;
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return NavigationType::formResubmitted;
+    default: return NavigationType::other;
+  }
+}
+
+NavigationAction navigation_action(WebKitNavigationPolicyDecision *decision) {
+  WebKitNavigationAction *action = webkit_navigation_policy_decision_get_navigation_action(decision);
+  NavigationAction result;
+  result.navigationType = navigation_type(webkit_navigation_action_get_navigation_type(action));
+  if (WebKitURIRequest *request = webkit_navigation_action_get_request(action)) {
+    const char *uri = webkit_uri_request_get_uri(request);
+    if (uri != nullptr && *uri != '\0') result.requestURL = uri;
+  }
+  return result;
+}
+
+// Answers the decision once; a handler dropped without an answer lets the
+// navigation go on, as an unanswered decision would.
+DecisionHandler decision_handler(WebKitPolicyDecision *decision) {
+  struct Pending {
+    GObjectPtr<WebKitPolicyDecision> decision;
+    bool answered = false;
+    ~Pending() {
+      if (!answered) webkit_policy_decision_use(decision.get());
+    }
+  };
+  auto pending = std::make_shared<Pending>();
+  pending->decision.reset(WEBKIT_POLICY_DECISION(g_object_ref(decision)));
+  return [pending](PolicyDecision answer) {
+    if (pending->answered) return;
+    pending->answered = true;
+    if (answer == PolicyDecision::allow) webkit_policy_decision_use(pending->decision.get());
+    else webkit_policy_decision_ignore(pending->decision.get());
+  };
+}
+
+std::string css_colour(const colour::RGBA &colour) {
+  char text[64];
+  std::snprintf(text, sizeof text, "rgba(%d,%d,%d,%.3f)", static_cast<int>(std::lround(colour.red * 255)),
+                static_cast<int>(std::lround(colour.green * 255)), static_cast<int>(std::lround(colour.blue * 255)),
+                colour.alpha);
+  return text;
+}
+
+}  // namespace
+
+GtkWebView::GtkWebView(WebViewKind kind, const Rect &frame, const WebViewConfiguration &configuration)
+    : kind_(kind), frame_(frame), preferences_(configuration.preferences) {
+  frameWidget_ = retain_sinking(GTK_FRAME(gtk_frame_new(nullptr)));
+  gtk_frame_set_shadow_type(frameWidget_.get(), GTK_SHADOW_NONE);
+  // The owner decides when the page shows; showing the window must not.
+  gtk_widget_set_no_show_all(widget(), TRUE);
+
+  webkitView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shared_web_context(), nullptr));
+  gtk_container_add(GTK_CONTAINER(frameWidget_.get()), GTK_WIDGET(webkitView_));
+  gtk_widget_set_can_focus(GTK_WIDGET(webkitView_), configuration.canBecomeKeyView);
+  applyPreferences();
+
+  g_signal_connect(webkitView_, "load-changed", G_CALLBACK(onLoadChanged), this);
+  g_signal_connect(webkitView_, "load-failed", G_CALLBACK(onLoadFailed), this);
+  // A legacy view decides its navigations itself.
+  if (kind_ == WebViewKind::modern) g_signal_connect(webkitView_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+
+  gtk_widget_show(GTK_WIDGET(webkitView_));
+  gtk_widget_show(widget());
+}
+
+GtkWebView::~GtkWebView() {
+  g_signal_handlers_disconnect_by_data(webkitView_, this);
+  if (GtkWidget *parent = gtk_widget_get_parent(widget())) gtk_container_remove(GTK_CONTAINER(parent), widget());
+}
+
+void GtkWebView::applyPreferences() {
+  WebKitSettings *settings = webkit_web_view_get_settings(webkitView_);
+  g_object_set(settings, "enable-javascript", preferences_.javaScriptEnabled, "auto-load-images",
+               preferences_.loadsImagesAutomatically, "javascript-can-open-windows-automatically", FALSE,
+               "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
+               "allow-modal-dialogs", FALSE, "enable-developer-extras", FALSE, nullptr);
+}
+
+void GtkWebView::setPreferences(const WebPreferences &preferences) {
+  preferences_ = preferences;
+  applyPreferences();
+}
+
+void GtkWebView::loadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) {
+  loadFailed_ = false;
+  webkit_web_view_load_html(webkitView_, html.c_str(), baseURL ? baseURL->c_str() : nullptr);
+}
+
+void GtkWebView::setAutoresizingMask(unsigned mask) {
+  gtk_widget_set_hexpand(widget(), (mask & flexibleWidth) != 0);
+  gtk_widget_set_vexpand(widget(), (mask & flexibleHeight) != 0);
+  gtk_widget_set_halign(widget(), (mask & flexibleWidth) != 0 ? GTK_ALIGN_FILL : GTK_ALIGN_START);
+  gtk_widget_set_valign(widget(), (mask & flexibleHeight) != 0 ? GTK_ALIGN_FILL : GTK_ALIGN_START);
+}
+
+void GtkWebView::setHidden(bool hidden) {
+  hidden_ = hidden;
+  gtk_widget_set_visible(widget(), !hidden);
+}
+
+void GtkWebView::setLayerStyle(const LayerStyle &style) {
+  GtkStyleContext *context = gtk_widget_get_style_context(widget());
+  if (borderStyle_) gtk_style_context_remove_provider(context, GTK_STYLE_PROVIDER(borderStyle_.get()));
+  borderStyle_.reset(gtk_css_provider_new());
+  const std::string colour = style.borderColor ? css_colour(*style.borderColor) : "transparent";
+  const std::string css = "frame, frame > border { border-style: solid; border-width: " +
+                          std::to_string(static_cast<int>(std::lround(style.borderWidth))) +
+                          "px; border-color: " + colour + "; }";
+  gtk_css_provider_load_from_data(borderStyle_.get(), css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(borderStyle_.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_frame_set_shadow_type(frameWidget_.get(), style.borderWidth > 0 ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
+}
+
+void GtkWebView::setDrawsBackground(bool draws) {
+  const GdkRGBA colour{1, 1, 1, draws ? 1.0 : 0.0};
+  webkit_web_view_set_background_color(webkitView_, &colour);
+}
+
+void GtkWebView::setNavigationDelegate(std::weak_ptr<NavigationDelegate> delegate) {
+  navigationDelegate_ = std::move(delegate);
+}
+
+void GtkWebView::setFrameLoadDelegate(std::weak_ptr<FrameLoadDelegate> delegate) {
+  frameLoadDelegate_ = std::move(delegate);
+}
+
+void GtkWebView::finished() {
+  if (kind_ == WebViewKind::modern) {
+    if (auto delegate = navigationDelegate_.lock()) delegate->webViewDidFinish(*this);
+  } else if (auto delegate = frameLoadDelegate_.lock()) {
+    delegate->webViewDidFinishLoad(*this);
+  }
+}
+
+void GtkWebView::failed(const LoadError &error) {
+  if (kind_ == WebViewKind::modern) {
+    if (auto delegate = navigationDelegate_.lock()) delegate->webViewDidFail(*this, error);
+  } else if (auto delegate = frameLoadDelegate_.lock()) {
+    delegate->webViewDidFailLoad(*this, error);
+  }
+}
+
+void GtkWebView::onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
+  auto &self = *static_cast<GtkWebView *>(data);
+  if (event == WEBKIT_LOAD_STARTED) self.loadFailed_ = false;
+  // WebKit ends a failed load with "finished" too; its owner has already
+  // heard of the failure and must not hear of a success.
+  if (event == WEBKIT_LOAD_FINISHED && !self.loadFailed_) self.finished();
+}
+
+gboolean GtkWebView::onLoadFailed(WebKitWebView *, WebKitLoadEvent, gchar *, GError *error, gpointer data) {
+  auto &self = *static_cast<GtkWebView *>(data);
+  self.loadFailed_ = true;
+  LoadError failure;
+  if (error != nullptr) {
+    failure.domain = g_quark_to_string(error->domain);
+    failure.code = error->code;
+    failure.description = error->message != nullptr ? error->message : "";
+  }
+  self.failed(failure);
+  return FALSE;
+}
+
+gboolean GtkWebView::onDecidePolicy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
+                                    gpointer data) {
+  auto &self = *static_cast<GtkWebView *>(data);
+  // A link with a target arrives as a request for a new window: it gets the
+  // same decision as one followed in place.
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  auto delegate = self.navigationDelegate_.lock();
+  if (!delegate) return FALSE;
+  const NavigationAction action = navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  delegate->webViewDecidePolicy(self, action, decision_handler(decision));
+  return TRUE;
+}
+
+}  // namespace sorvane::platform::webview

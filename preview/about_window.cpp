@@ -1,0 +1,146 @@
+#include "preview/about_window.hpp"
+
+#include "platform/bundle/bundle.hpp"
+#include "platform/product.h"
+#include "platform/webview/web_context.hpp"
+#include "preview/info_dictionary.hpp"
+
+#include <webkit2/webkit2.h>
+
+namespace sorvane::preview {
+
+namespace {
+
+class GtkImageOutlet final : public ImageView {
+ public:
+  explicit GtkImageOutlet(GtkImage *image) : image_(image) {}
+  void showApplicationIcon() override {
+    gtk_image_set_from_icon_name(image_, SORVANE_BUNDLE_IDENTIFIER, GTK_ICON_SIZE_DIALOG);
+    gtk_image_set_pixel_size(image_, 96);
+  }
+
+ private:
+  GtkImage *image_;
+};
+
+class GtkLabelOutlet final : public TextField {
+ public:
+  explicit GtkLabelOutlet(GtkLabel *label) : label_(label) {}
+  std::string stringValue() const override { return gtk_label_get_text(label_); }
+  void setStringValue(const std::string &text) override { gtk_label_set_text(label_, text.c_str()); }
+
+ private:
+  GtkLabel *label_;
+};
+
+class WebKitTextOutlet final : public TextView {
+ public:
+  explicit WebKitTextOutlet(WebKitWebView *view) : view_(view) {}
+  bool setHTML(const std::string &utf8) override {
+    if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) return false;
+    webkit_web_view_load_html(view_, utf8.c_str(), nullptr);
+    return true;
+  }
+
+ private:
+  WebKitWebView *view_;
+};
+
+colour::Colour theme_colour(GtkWidget *widget, const char *name, const GdkRGBA &fallback) {
+  GdkRGBA value = fallback;
+  if (!gtk_style_context_lookup_color(gtk_widget_get_style_context(widget), name, &value)) value = fallback;
+  return colour::Colour::srgb(value.red, value.green, value.blue, value.alpha);
+}
+
+GtkLabel *label(GtkBox *box, const char *initial) {
+  GtkLabel *made = GTK_LABEL(gtk_label_new(initial));
+  gtk_label_set_selectable(made, TRUE);
+  gtk_box_pack_start(box, GTK_WIDGET(made), FALSE, FALSE, 0);
+  return made;
+}
+
+}  // namespace
+
+struct AboutWindowController::Views {
+  std::shared_ptr<GtkImageOutlet> image;
+  std::shared_ptr<GtkLabelOutlet> title;
+  std::shared_ptr<GtkLabelOutlet> version;
+  std::shared_ptr<GtkLabelOutlet> copyright;
+  std::shared_ptr<WebKitTextOutlet> credits;
+};
+
+AboutWindowController::AboutWindowController() = default;
+
+AboutWindowController::~AboutWindowController() { close(); }
+
+void AboutWindowController::loadWindow(AboutViewController &contentViewController) {
+  if (window_ != nullptr) return;
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer *>(&window_));
+  gtk_window_set_title(window_, "About Sorvane");
+  gtk_window_set_icon_name(window_, SORVANE_BUNDLE_IDENTIFIER);
+  gtk_window_set_default_size(window_, 420, 560);
+
+  GtkBox *box = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 6));
+  gtk_container_set_border_width(GTK_CONTAINER(box), 12);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(box));
+
+  GtkImage *image = GTK_IMAGE(gtk_image_new());
+  gtk_box_pack_start(box, GTK_WIDGET(image), FALSE, FALSE, 0);
+  GtkLabel *title = label(box, "Sorvane");
+  GtkLabel *version = label(box, "");
+  GtkLabel *copyright = label(box, "");
+
+  auto *credits = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                               platform::webview::shared_web_context(), nullptr));
+  g_object_set(webkit_web_view_get_settings(credits), "enable-javascript", FALSE, nullptr);
+  gtk_box_pack_start(box, GTK_WIDGET(credits), TRUE, TRUE, 0);
+
+  GtkWidget *button = gtk_button_new_with_label("Close");
+  gtk_widget_set_halign(button, GTK_ALIGN_END);
+  g_signal_connect_swapped(button, "clicked", G_CALLBACK(+[](AboutWindowController *self) { self->cancel(); }), this);
+  gtk_box_pack_end(box, button, FALSE, FALSE, 0);
+
+  views_ = std::make_unique<Views>();
+  views_->image = std::make_shared<GtkImageOutlet>(image);
+  views_->title = std::make_shared<GtkLabelOutlet>(title);
+  views_->version = std::make_shared<GtkLabelOutlet>(version);
+  views_->copyright = std::make_shared<GtkLabelOutlet>(copyright);
+  views_->credits = std::make_shared<WebKitTextOutlet>(credits);
+  contentViewController.imageView = views_->image;
+  contentViewController.titleField = views_->title;
+  contentViewController.versionField = views_->version;
+  contentViewController.copyrightField = views_->copyright;
+  contentViewController.infoTextView = views_->credits;
+  contentViewController.viewDidLoad();
+}
+
+void AboutWindowController::showWindow() {
+  if (window_ != nullptr) gtk_widget_show_all(GTK_WIDGET(window_));
+}
+
+void AboutWindowController::cancel(const void *) { close(); }
+
+void AboutWindowController::close() {
+  if (window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
+  views_.reset();
+}
+
+AboutSources desktopAboutSources() {
+  AboutSources sources;
+  sources.infoDictionary = [] { return infoDictionary(platform::Bundle::withIdentifier(SORVANE_BUNDLE_IDENTIFIER)); };
+  // The theme's colours as a text view draws them, read from a text view.
+  auto lookup = [](const char *name, GdkRGBA fallback) {
+    return [name, fallback] {
+      GtkWidget *probe = g_object_ref_sink(gtk_text_view_new());
+      colour::Colour result = theme_colour(probe, name, fallback);
+      g_object_unref(probe);
+      return result;
+    };
+  };
+  sources.textColor = lookup("theme_text_color", GdkRGBA{0, 0, 0, 1});
+  sources.textBackgroundColor = lookup("theme_base_color", GdkRGBA{1, 1, 1, 1});
+  return sources;
+}
+
+}  // namespace sorvane::preview

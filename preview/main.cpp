@@ -1,0 +1,88 @@
+// lumeris: previews a Markdown file or text bundle in a window, writes the
+// page of a data-based preview, or shows the About window.
+#include "platform/bundle/bundle.hpp"
+#include "platform/product.h"
+#include "platform/webview/gtk_toolkit.hpp"
+#include "preview/about_window.hpp"
+#include "preview/preview_window.hpp"
+#include "rendering/settings.hpp"
+
+#include <gtk/gtk.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+using namespace sorvane;
+
+constexpr const char *kUsage =
+    "Usage: lumeris FILE          preview a Markdown file or text bundle in a window\n"
+    "       lumeris --data FILE   write the preview's HTML page to standard output\n"
+    "       lumeris --about       show the About window\n";
+
+void useApplicationResources() {
+  if (auto application = platform::Bundle::withIdentifier(SORVANE_BUNDLE_IDENTIFIER))
+    Settings::appBundleUrl = application->resourcePath();
+}
+
+bool openDisplay(int &argc, char **&argv) {
+  if (gtk_init_check(&argc, &argv)) return true;
+  std::cerr << "lumeris: cannot open the display\n";
+  return false;
+}
+
+int showPreview(int argc, char **argv, const std::filesystem::path &file) {
+  if (!openDisplay(argc, argv)) return 1;
+  platform::webview::GtkToolkit toolkit;
+  preview::PreviewEnvironment environment;
+  environment.toolkit = &toolkit;
+  int status = 0;
+  {
+    preview::PreviewWindow window(preview::PreviewViewController::make(environment));
+    gtk_window_set_title(window.window(), file.filename().c_str());
+    g_signal_connect(window.window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    window.controller().preparePreviewOfFile(file, [&status](const std::optional<platform::quicklook::Error> &error) {
+      if (!error) return;
+      std::cerr << "lumeris: " << error->localizedDescription << "\n";
+      status = 1;
+    });
+    // A render error has completed the request already: nothing to show.
+    if (status == 0) gtk_main();
+  }
+  return status;
+}
+
+int showAbout(int argc, char **argv) {
+  if (!openDisplay(argc, argv)) return 1;
+  preview::AboutViewController content(preview::desktopAboutSources());
+  preview::AboutWindowController about;
+  about.loadWindow(content);
+  g_signal_connect(about.window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  about.showWindow();
+  gtk_main();
+  return 0;
+}
+
+int writeData(const std::filesystem::path &file) {
+  preview::PreviewEnvironment environment;
+  auto controller = preview::PreviewViewController::make(environment);
+  return preview::writeDataPreview(*controller, file, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  useApplicationResources();
+  if (argc == 2 && first == "--about") return showAbout(argc, argv);
+  if (argc == 3 && first == "--data") return writeData(argv[2]);
+  if (argc == 2 && !first.starts_with("--")) return showPreview(argc, argv, first);
+  std::cerr << kUsage;
+  return 1;
+}

@@ -1,0 +1,40 @@
+#include "preview/preview_errors.hpp"
+
+#include "rendering/settings.hpp"
+
+#include <glib.h>
+
+#include <memory>
+
+namespace sorvane::preview {
+
+using platform::quicklook::Error;
+
+Error errorFromException(std::exception_ptr exception) {
+  try {
+    std::rethrow_exception(exception);
+  } catch (const CMARK_Error &error) {
+    return Error{kRenderErrorDomain, static_cast<long>(error.errorCase()), error.what()};
+  } catch (const std::exception &error) {
+    return Error{kPreviewErrorDomain, 1, error.what()};
+  } catch (...) {
+    return Error{kPreviewErrorDomain, 1, "The document could not be rendered."};
+  }
+}
+
+Error cancelledError() {
+  return Error{platform::quicklook::kCancelledDomain, 1, "The preview was replaced by a newer one."};
+}
+
+Error noViewError() { return Error{kPreviewErrorDomain, 2, "The preview has no view to show the page in."}; }
+
+std::string folderURL(const std::filesystem::path &folder) {
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, ignored).lexically_normal();
+  std::unique_ptr<gchar, decltype(&g_free)> uri(g_filename_to_uri(absolute.c_str(), nullptr, nullptr), g_free);
+  std::string text = uri ? uri.get() : "file://" + absolute.string();
+  if (!text.ends_with('/')) text += '/';
+  return text;
+}
+
+}  // namespace sorvane::preview

@@ -1,0 +1,178 @@
+#include "preview/preview_view_controller.hpp"
+
+#include "platform/appearance/interface_style.hpp"
+#include "platform/uti/type_identifier.hpp"
+#include "preview/preview_errors.hpp"
+#include "rendering/log_categories.hpp"
+
+#include <system_error>
+
+namespace sorvane::preview {
+
+namespace fs = std::filesystem;
+using platform::webview::Rect;
+
+namespace {
+
+// "dir/Notes.textbundle/" names the bundle, not an empty file inside it.
+fs::path without_trailing_separator(const fs::path &url) {
+  if (!url.has_filename() && url.has_parent_path() && url.parent_path() != url.root_path()) return url.parent_path();
+  return url;
+}
+
+fs::path text_bundle_source(const fs::path &bundle) {
+  const fs::path markdown = bundle / "text.md";
+  std::error_code error;
+  if (fs::exists(markdown, error)) return markdown;
+  return bundle / "text.markdown";
+}
+
+}  // namespace
+
+std::shared_ptr<PreviewViewController> PreviewViewController::make(PreviewEnvironment environment) {
+  return std::shared_ptr<PreviewViewController>(new PreviewViewController(std::move(environment)));
+}
+
+PreviewViewController::PreviewViewController(PreviewEnvironment environment) : environment_(std::move(environment)) {
+  if (environment_.settings == nullptr) environment_.settings = &Settings::shared();
+  if (environment_.mainQueue == nullptr) environment_.mainQueue = &platform::dispatch::mainQueue();
+}
+
+PreviewViewController::~PreviewViewController() { settings().stopMonitorChange(); }
+
+void PreviewViewController::loadView() {
+  if (view_) return;
+  view_ = environment_.toolkit->makeRootView();
+  settings().startMonitorChange();
+  if (environment_.platform.isModern() && environment_.bindLauncherService)
+    launcherService_ = environment_.bindLauncherService();
+
+  const Settings::Size size = settings().qlWindowSize();
+  preferredContentSize_ = size;
+
+  Rect frame = view_->bounds();
+  if (!environment_.platform.isModern()) frame = frame.insetBy(2, 2);
+
+  if (settings().useLegacyPreview) makeLegacyWebView(frame);
+  else makeModernWebView(frame);
+}
+
+// Neither web view takes keyboard focus: the host's window keeps it.
+void PreviewViewController::makeLegacyWebView(const Rect &frame) {
+  using namespace platform::webview;
+  WebViewConfiguration configuration;
+  configuration.canBecomeKeyView = false;
+  legacyWebView_ = environment_.toolkit->makeWebView(WebViewKind::legacy, frame, configuration);
+  legacyWebView_->setAutoresizingMask(flexibleHeight | flexibleWidth);
+
+  WebPreferences preferences = legacyWebView_->preferences();
+  preferences.javaScriptEnabled = false;
+  preferences.allowsAirPlayForMediaPlayback = false;
+  preferences.plugInsEnabled = false;
+  preferences.loadsImagesAutomatically = true;
+  legacyWebView_->setPreferences(preferences);
+
+  view_->addSubview(*legacyWebView_);
+  legacyWebView_->setFrameLoadDelegate(weak_from_this());
+  legacyWebView_->setDrawsBackground(false);
+}
+
+void PreviewViewController::makeModernWebView(const Rect &frame) {
+  using namespace platform::webview;
+  WebViewConfiguration configuration;
+  configuration.canBecomeKeyView = false;
+  // Scripts only make sense in pages that may carry their own HTML, and are
+  // needed there for embedded images.
+  configuration.preferences.javaScriptEnabled = settings().unsafeHTMLOption && settings().inlineImageExtension;
+  configuration.preferences.allowsAirPlayForMediaPlayback = false;
+  webView_ = environment_.toolkit->makeWebView(WebViewKind::modern, frame, configuration);
+  webView_->setAutoresizingMask(flexibleHeight | flexibleWidth);
+
+  LayerStyle layer;
+  layer.wantsLayer = true;
+  if (environment_.platform.isModern()) {
+    layer.borderWidth = 0;
+  } else {
+    layer.borderColor = kGridColor;
+    layer.borderWidth = 1;
+  }
+  webView_->setLayerStyle(layer);
+  webView_->setNavigationDelegate(weak_from_this());
+  view_->addSubview(*webView_);
+}
+
+void PreviewViewController::viewDidDisappear() { launcherService_.reset(); }
+
+std::string PreviewViewController::renderMD(const fs::path &requested) {
+  const fs::path url = without_trailing_separator(requested);
+  OSLog::quickLookExtension().info("Generating preview for file %{public}s", url.string());
+
+  const std::string style = platform::interface_style().value_or("Light");
+  const std::optional<std::string> type = platform::type_identifier(url);
+  const fs::path source = type == platform::kTextBundleType ? text_bundle_source(url) : url;
+  const Appearance appearance = style == "Light" ? Appearance::light : Appearance::dark;
+
+  const std::string body = settings().render(source, appearance, source.parent_path().string());
+  return settings().getCompleteHTML(url.filename().string(), body, "", "", url.parent_path(), appearance);
+}
+
+std::string PreviewViewController::renderPage(const fs::path &url) {
+  return environment_.pageRenderer ? environment_.pageRenderer(url) : renderMD(url);
+}
+
+std::optional<std::string> PreviewViewController::getBundleContents(const std::string &forResource,
+                                                                    const std::string &ofType) {
+  return settings().getBundleContents(forResource, ofType);
+}
+
+void PreviewViewController::preparePreviewOfFile(const fs::path &url, CompletionHandler completionHandler) {
+  // One request at a time: a request still loading is told it was replaced,
+  // so that nobody waits for it for ever.
+  if (handler_) completePending(cancelledError());
+  handler_ = completionHandler;
+
+  std::string html;
+  try {
+    html = renderPage(url);
+  } catch (...) {
+    // Completed here, so a later page load must not complete it again.
+    handler_ = nullptr;
+    completionHandler(errorFromException(std::current_exception()));
+    return;
+  }
+
+  if (settings().useLegacyPreview && legacyWebView_) {
+    legacyWebView_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
+  } else if (webView_) {
+    webView_->setHidden(true);
+    webView_->loadHTMLString(html, folderURL(without_trailing_separator(url).parent_path()));
+  } else {
+    completePending(noViewError());
+  }
+}
+
+void PreviewViewController::providePreview(const platform::quicklook::QLFilePreviewRequest &request,
+                                           ReplyHandler completionHandler) {
+  using namespace platform::quicklook;
+  settings().initFromDefaults();
+  std::string html;
+  try {
+    html = renderPage(request.fileURL());
+  } catch (...) {
+    completionHandler(std::nullopt, errorFromException(std::current_exception()));
+    return;
+  }
+  const Settings::Size size = settings().qlWindowSize();
+  QLPreviewReply reply(kHTMLContentType, ContentSize{size.width, size.height},
+                       [page = std::move(html)] { return page; });
+  reply.setStringEncoding(StringEncoding::utf8);
+  completionHandler(std::optional<QLPreviewReply>(std::move(reply)), std::nullopt);
+}
+
+void PreviewViewController::completePending(const std::optional<platform::quicklook::Error> &error) {
+  Handler pending = std::move(handler_);
+  handler_ = nullptr;
+  if (pending) pending(error);
+}
+
+}  // namespace sorvane::preview

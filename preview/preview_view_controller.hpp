@@ -1,0 +1,103 @@
+// The previewer's principal controller: renders a Markdown file or text
+// bundle and shows the page in its own web view, or hands it back as HTML
+// data. Page loading and link handling are in page_loading.cpp.
+#pragma once
+
+#include "platform/dispatch/main_queue.hpp"
+#include "platform/quicklook/previewing_controller.hpp"
+#include "platform/system/platform_version.hpp"
+#include "platform/webview/toolkit.hpp"
+#include "platform/webview/web_view.hpp"
+#include "preview/launcher_service.hpp"
+#include "rendering/settings.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace sorvane::preview {
+
+// What the controller is built over; the desktop's by default, so a host
+// only names its toolkit.
+struct PreviewEnvironment {
+  platform::webview::ViewToolkit *toolkit = nullptr;
+  Settings *settings = nullptr;  // Settings::shared() when none
+  platform::dispatch::Queue *mainQueue = nullptr;  // the GLib main queue when none
+  platform::PlatformVersion platform = platform::PlatformVersion::current();
+  std::function<std::shared_ptr<LauncherService>()> bindLauncherService = preview::bindLauncherService;
+  std::function<bool(const std::string &)> openWithWorkspace = preview::openWithWorkspace;
+  // Makes the page in place of `renderMD`; for exercising render failures.
+  std::function<std::string(const std::filesystem::path &)> pageRenderer;
+};
+
+class PreviewViewController : public platform::quicklook::QLPreviewingController,
+                              public platform::webview::NavigationDelegate,
+                              public platform::webview::FrameLoadDelegate,
+                              public std::enable_shared_from_this<PreviewViewController> {
+ public:
+  using Handler = CompletionHandler;
+
+  static constexpr const char *kLegacyPrefix = "LEGACY VIEW ";
+  // Before a finished page shows, so the view never flashes a half-drawn one.
+  static constexpr std::chrono::milliseconds kShowDelay{100};
+
+  // The controller must live in a shared_ptr: delegates and delayed tasks
+  // refer to it.
+  static std::shared_ptr<PreviewViewController> make(PreviewEnvironment environment);
+  ~PreviewViewController() override;
+  PreviewViewController(const PreviewViewController &) = delete;
+  PreviewViewController &operator=(const PreviewViewController &) = delete;
+
+  const char *nibName() const { return "PreviewViewController"; }
+  // Builds the root view and exactly one web view; runs once.
+  void loadView();
+  void viewDidDisappear();
+
+  // --- QLPreviewingController ---
+  void preparePreviewOfFile(const std::filesystem::path &url, CompletionHandler completionHandler) override;
+  void providePreview(const platform::quicklook::QLFilePreviewRequest &request, ReplyHandler completionHandler) override;
+
+  // The complete page for a file or text bundle; throws what the render throws.
+  std::string renderMD(const std::filesystem::path &url);
+  // A resource of the application's bundle as UTF-8 text.
+  std::optional<std::string> getBundleContents(const std::string &forResource, const std::string &ofType);
+
+  // --- Page loading and link handling (page_loading.cpp) ---
+  void webViewDidFinish(platform::webview::WebView &webView) override;
+  void webViewDidFail(platform::webview::WebView &webView, const platform::webview::LoadError &error) override;
+  void webViewDecidePolicy(platform::webview::WebView &webView, const platform::webview::NavigationAction &action,
+                           platform::webview::DecisionHandler decisionHandler) override;
+  void webViewDidFinishLoad(platform::webview::WebView &webView) override;
+  void webViewDidFailLoad(platform::webview::WebView &webView, const platform::webview::LoadError &error) override;
+
+  // --- Stored state ---
+  const std::shared_ptr<platform::webview::WebView> &webView() const { return webView_; }
+  const std::shared_ptr<platform::webview::WebView> &legacyWebView() const { return legacyWebView_; }
+  bool hasPendingHandler() const { return static_cast<bool>(handler_); }
+  const std::shared_ptr<LauncherService> &launcherService() const { return launcherService_; }
+  platform::webview::RootView *view() const { return view_.get(); }
+  Settings::Size preferredContentSize() const { return preferredContentSize_; }
+
+ private:
+  explicit PreviewViewController(PreviewEnvironment environment);
+
+  Settings &settings() const { return *environment_.settings; }
+  void makeLegacyWebView(const platform::webview::Rect &frame);
+  void makeModernWebView(const platform::webview::Rect &frame);
+  // Completes the pending request once and forgets it.
+  void completePending(const std::optional<platform::quicklook::Error> &error);
+  void scheduleShowingWebView();
+  std::string renderPage(const std::filesystem::path &url);
+
+  PreviewEnvironment environment_;
+  std::shared_ptr<platform::webview::WebView> webView_;
+  std::shared_ptr<platform::webview::WebView> legacyWebView_;
+  Handler handler_;
+  std::shared_ptr<LauncherService> launcherService_;
+  std::unique_ptr<platform::webview::RootView> view_;
+  Settings::Size preferredContentSize_;
+};
+
+}  // namespace sorvane::preview

@@ -1,0 +1,46 @@
+#include "preview/preview_window.hpp"
+
+#include "platform/product.h"
+#include "platform/webview/gtk_toolkit.hpp"
+
+#include <ostream>
+
+namespace sorvane::preview {
+
+PreviewWindow::PreviewWindow(std::shared_ptr<PreviewViewController> controller) : controller_(std::move(controller)) {
+  controller_->loadView();
+  Settings::Size size = controller_->preferredContentSize();
+  if (size.width <= 0 || size.height <= 0) size = kDefaultWindowSize;
+
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer *>(&window_));
+  gtk_window_set_default_size(window_, static_cast<int>(size.width), static_cast<int>(size.height));
+  gtk_window_set_icon_name(window_, SORVANE_BUNDLE_IDENTIFIER);
+  if (auto *root = dynamic_cast<platform::webview::GtkRootView *>(controller_->view()))
+    gtk_container_add(GTK_CONTAINER(window_), root->widget());
+  gtk_widget_show_all(GTK_WIDGET(window_));
+}
+
+PreviewWindow::~PreviewWindow() {
+  if (window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+int writeDataPreview(PreviewViewController &controller, const std::filesystem::path &file, std::ostream &out,
+                     std::ostream &error) {
+  int status = 1;
+  controller.providePreview(platform::quicklook::QLFilePreviewRequest(file),
+                            [&](const std::optional<platform::quicklook::QLPreviewReply> &reply,
+                                const std::optional<platform::quicklook::Error> &failure) {
+                              if (failure || !reply) {
+                                error << "lumeris: " << (failure ? failure->localizedDescription : "no preview")
+                                      << "\n";
+                                return;
+                              }
+                              out << reply->data();
+                              out.flush();
+                              status = out ? 0 : 1;
+                            });
+  return status;
+}
+
+}  // namespace sorvane::preview

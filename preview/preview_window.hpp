@@ -1,0 +1,39 @@
+// What the host program does with the controller: shows a view-based preview
+// in a window, or writes a data-based one out.
+#pragma once
+
+#include "preview/preview_view_controller.hpp"
+
+#include <gtk/gtk.h>
+
+#include <iosfwd>
+
+namespace sorvane::preview {
+
+// The size of a window when none is stored.
+inline constexpr Settings::Size kDefaultWindowSize{800, 600};
+
+class PreviewWindow {
+ public:
+  // Loads the controller's view into a new window of its preferred size and
+  // shows it; the environment's toolkit must be the desktop's.
+  explicit PreviewWindow(std::shared_ptr<PreviewViewController> controller);
+  ~PreviewWindow();
+  PreviewWindow(const PreviewWindow &) = delete;
+  PreviewWindow &operator=(const PreviewWindow &) = delete;
+
+  // None once the user has closed it.
+  GtkWindow *window() const { return window_; }
+  PreviewViewController &controller() const { return *controller_; }
+
+ private:
+  std::shared_ptr<PreviewViewController> controller_;
+  GtkWindow *window_ = nullptr;
+};
+
+// Writes the page of a data-based preview; the error's text goes to `error`.
+// The exit status: 0 when the page was written.
+int writeDataPreview(PreviewViewController &controller, const std::filesystem::path &file, std::ostream &out,
+                     std::ostream &error);
+
+}  // namespace sorvane::preview

@@ -1,0 +1,199 @@
+// How a view-based request completes, and where clicked links go.
+#include "controller_fixture.hpp"
+
+#include <stdexcept>
+
+namespace sorvane::preview::test {
+namespace {
+
+const LoadError kLoadError{"WebKitNetworkError", 302, "Load request cancelled"};
+
+class PageLoadingTest : public ControllerTest {
+ protected:
+  void prepare(bool legacy) {
+    settings->useLegacyPreview = legacy;
+    loadedController().preparePreviewOfFile(document("doc.md", "# Title\n"), recorder());
+  }
+};
+
+TEST_F(PageLoadingTest, RequestCompletesExactlyOnce) {
+  enum Step { finish, fail };
+  struct Case {
+    bool legacy;
+    std::vector<Step> steps;
+    bool failed;
+  };
+  const std::vector<Case> cases = {{false, {finish, finish}, false}, {false, {finish, fail}, false},
+                                   {false, {fail, finish}, true},    {true, {finish, finish}, false},
+                                   {true, {finish, fail}, false},    {true, {fail, fail}, true}};
+  for (const Case &c : cases) {
+    toolkit.made.clear();
+    controllerPointer.reset();
+    completions.clear();
+    prepare(c.legacy);
+    for (Step step : c.steps) step == finish ? madeView().finish() : madeView().fail(kLoadError);
+    SCOPED_TRACE(::testing::Message() << "legacy " << c.legacy << " first step " << c.steps[0]);
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_EQ(completions[0].has_value(), c.failed);
+    if (c.failed) {
+      EXPECT_EQ(completions[0]->localizedDescription, kLoadError.description);
+    }
+    EXPECT_FALSE(controller().hasPendingHandler());
+  }
+}
+
+TEST_F(PageLoadingTest, ModernViewStaysHiddenUntilTheDelayedTaskRuns) {
+  prepare(false);
+  EXPECT_TRUE(madeView().hidden);
+  madeView().finish();
+  EXPECT_EQ(completions.size(), 1u);
+  EXPECT_TRUE(madeView().hidden) << "shown only by the delayed task";
+  ASSERT_EQ(queue.tasks.size(), 1u);
+  EXPECT_EQ(queue.tasks[0].first, std::chrono::milliseconds(100));
+
+  // The task keeps the controller until it has run.
+  std::weak_ptr<PreviewViewController> alive = controllerPointer;
+  std::shared_ptr<FakeWebView> view = toolkit.made[0];
+  controllerPointer.reset();
+  EXPECT_FALSE(alive.expired());
+  queue.runAll();
+  EXPECT_FALSE(view->hidden);
+  EXPECT_TRUE(alive.expired());
+}
+
+TEST_F(PageLoadingTest, LaterNavigationsOnlyShowTheViewAgain) {
+  prepare(false);
+  madeView().finish();
+  queue.runAll();
+  madeView().hidden = true;
+  madeView().finish();
+  EXPECT_EQ(completions.size(), 1u);
+  EXPECT_EQ(queue.tasks.size(), 1u);
+  queue.runAll();
+  EXPECT_FALSE(madeView().hidden);
+}
+
+TEST_F(PageLoadingTest, FailureShowsTheViewAtOnceOnlyWithAPendingRequest) {
+  prepare(false);
+  madeView().fail(kLoadError);
+  EXPECT_FALSE(madeView().hidden);
+  EXPECT_TRUE(queue.tasks.empty());
+
+  madeView().hidden = true;
+  madeView().fail(kLoadError);
+  EXPECT_TRUE(madeView().hidden) << "without a pending request a failure does nothing";
+  EXPECT_EQ(completions.size(), 1u);
+}
+
+TEST_F(PageLoadingTest, RenderErrorCompletesOnceAndLoadsNothing) {
+  environment.pageRenderer = [](const fs::path &) -> std::string { throw CMARK_Error(CMARK_Error::parser_parse); };
+  for (bool legacy : {true, false}) {
+    toolkit.made.clear();
+    controllerPointer.reset();
+    completions.clear();
+    settings->useLegacyPreview = legacy;
+    loadedController().preparePreviewOfFile("/nowhere/doc.md", recorder());
+    ASSERT_EQ(completions.size(), 1u) << "completed before the entry returns";
+    ASSERT_TRUE(completions[0]);
+    EXPECT_EQ(completions[0]->code, CMARK_Error::parser_parse);
+    EXPECT_TRUE(madeView().loads.empty());
+    madeView().finish();
+    EXPECT_EQ(completions.size(), 1u) << "a later page load must not complete it again";
+  }
+
+  bool replied = false;
+  controller().providePreview(platform::quicklook::QLFilePreviewRequest("/nowhere/doc.md"),
+                              [&](const auto &reply, const std::optional<Error> &error) {
+                                replied = true;
+                                EXPECT_FALSE(reply);
+                                EXPECT_TRUE(error);
+                              });
+  EXPECT_TRUE(replied);
+}
+
+TEST_F(PageLoadingTest, SecondRequestCancelsTheFirst) {
+  prepare(false);
+  std::vector<std::optional<Error>> second;
+  controller().preparePreviewOfFile(document("other.md", "other\n"),
+                                    [&](const std::optional<Error> &error) { second.push_back(error); });
+  ASSERT_EQ(completions.size(), 1u);
+  ASSERT_TRUE(completions[0]);
+  EXPECT_EQ(completions[0]->domain, platform::quicklook::kCancelledDomain);
+  madeView().finish();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_FALSE(second[0]);
+  EXPECT_EQ(completions.size(), 1u);
+}
+
+struct PolicyCase {
+  std::string name;
+  bool openInlineLink = false;
+  NavigationType type = NavigationType::linkActivated;
+  std::optional<std::string> url = "https://example.org/page";
+  bool modern = true;
+  bool launcherBound = true;
+  bool workspaceOpens = true;
+  PolicyDecision decision = PolicyDecision::cancel;
+  bool launcherCalled = false;
+  bool workspaceCalled = false;
+};
+
+class LinkPolicyTest : public ControllerTest, public ::testing::WithParamInterface<PolicyCase> {};
+
+TEST_P(LinkPolicyTest, DecidesOnceAndSendsWebLinksOut) {
+  const PolicyCase &c = GetParam();
+  settings->useLegacyPreview = false;
+  settings->openInlineLink = c.openInlineLink;
+  environment.platform = c.modern ? platform::PlatformVersion::current() : platform::PlatformVersion::legacy();
+  if (!c.launcherBound) launcher = nullptr;
+  workspaceAnswer = c.workspaceOpens;
+  loadedController();
+
+  auto answers = madeView().decide(NavigationAction{c.type, c.url});
+  ASSERT_TRUE(answers);
+  ASSERT_EQ(answers->size(), 1u);
+  EXPECT_EQ(answers->at(0), c.decision);
+  const std::vector<std::string> sent = c.url ? std::vector<std::string>{*c.url} : std::vector<std::string>{};
+  EXPECT_EQ(launcher ? launcher->opened : std::vector<std::string>{},
+            c.launcherCalled ? sent : std::vector<std::string>{});
+  EXPECT_EQ(workspaceOpened, c.workspaceCalled ? sent : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinkPolicyTest,
+    ::testing::Values(
+        PolicyCase{.name = "web_link_goes_to_the_launcher", .launcherCalled = true},
+        PolicyCase{.name = "inline_links_follow_web_links", .openInlineLink = true, .decision = PolicyDecision::allow},
+        PolicyCase{.name = "inline_links_follow_file_links", .openInlineLink = true, .url = "file:///tmp/a.md",
+                   .decision = PolicyDecision::allow},
+        PolicyCase{.name = "other_navigation", .type = NavigationType::other, .decision = PolicyDecision::allow},
+        PolicyCase{.name = "reload", .type = NavigationType::reload, .decision = PolicyDecision::allow},
+        PolicyCase{.name = "form", .type = NavigationType::formSubmitted, .decision = PolicyDecision::allow},
+        PolicyCase{.name = "no_url", .url = std::nullopt, .decision = PolicyDecision::allow},
+        PolicyCase{.name = "file_url", .url = "file:///tmp/other.md", .decision = PolicyDecision::allow},
+        PolicyCase{.name = "no_scheme", .url = "other.md", .launcherCalled = true},
+        PolicyCase{.name = "file_like_scheme", .url = "files://host/x", .launcherCalled = true},
+        PolicyCase{.name = "no_launcher_cancels", .launcherBound = false},
+        PolicyCase{.name = "old_platform_opened", .modern = false, .workspaceCalled = true},
+        PolicyCase{.name = "old_platform_not_opened", .modern = false, .workspaceOpens = false,
+                   .decision = PolicyDecision::allow, .workspaceCalled = true}),
+    [](const ::testing::TestParamInfo<PolicyCase> &info) { return info.param.name; });
+
+TEST_F(ControllerTest, LinksAfterTheViewDisappearedAreCancelledAndNotOpened) {
+  settings->useLegacyPreview = false;
+  loadedController().viewDidDisappear();
+  auto answers = madeView().decide(NavigationAction{NavigationType::linkActivated, "https://example.org/"});
+  ASSERT_TRUE(answers);
+  EXPECT_EQ(*answers, std::vector<PolicyDecision>{PolicyDecision::cancel});
+  EXPECT_TRUE(launcher->opened.empty());
+  EXPECT_TRUE(workspaceOpened.empty());
+}
+
+TEST_F(ControllerTest, LegacyViewDecidesNoNavigation) {
+  settings->openInlineLink = false;
+  loadedController();
+  EXPECT_FALSE(madeView().decide(NavigationAction{NavigationType::linkActivated, "https://example.org/"}));
+}
+
+}  // namespace
+}  // namespace sorvane::preview::test
