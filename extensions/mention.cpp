@@ -8,13 +8,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 cmark_node_type CMARK_NODE_MENTION;
 
 namespace {
 
 // Every mention links below this one address; the login follows it.
-constexpr const char kProfileBaseAddress[] = "https://github.com/";
+constexpr std::string_view kProfileBaseAddress = "https://github.com/";
 
 bool is_mention(cmark_node *node) { return node != nullptr && cmark_node_get_type(node) == CMARK_NODE_MENTION; }
 
@@ -36,7 +38,20 @@ cmark_chunk *make_login_record(cmark_mem *mem, const unsigned char *login, bufsi
   return record;
 }
 
-cmark_node *match(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node * /*parent*/,
+// Table cells admit only the library's own inline types and would silently
+// drop a mention node with its text: there the mention is an ordinary link to
+// the same profile, which renders alike.
+cmark_node *profile_link(cmark_mem *mem, const unsigned char *login, bufsize_t length) {
+  const std::string name(reinterpret_cast<const char *>(login), static_cast<std::size_t>(length));
+  cmark_node *link = cmark_node_new_with_mem(CMARK_NODE_LINK, mem);
+  cmark_node_set_url(link, (std::string(kProfileBaseAddress) + name).c_str());
+  cmark_node *text = cmark_node_new_with_mem(CMARK_NODE_TEXT, mem);
+  cmark_node_set_literal(text, ("@" + name).c_str());
+  cmark_node_append_child(link, text);
+  return link;
+}
+
+cmark_node *match(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *parent,
                   unsigned char character, cmark_inline_parser *inline_parser) {
   if (character != '@') {
     return nullptr;
@@ -54,9 +69,13 @@ cmark_node *match(cmark_syntax_extension *extension, cmark_parser *parser, cmark
   if (length == 0) {
     return nullptr;
   }
-  cmark_node *node = cmark_node_new_with_mem(CMARK_NODE_MENTION, parser->mem);
-  node->as.opaque = make_login_record(parser->mem, subject->data + at + 1, length);
+  const unsigned char *login = subject->data + at + 1;
   cmark_inline_parser_set_offset(inline_parser, end);
+  if (!cmark_node_can_contain_type(parent, CMARK_NODE_MENTION)) {
+    return profile_link(parser->mem, login, length);
+  }
+  cmark_node *node = cmark_node_new_with_mem(CMARK_NODE_MENTION, parser->mem);
+  node->as.opaque = make_login_record(parser->mem, login, length);
   cmark_node_set_syntax_extension(node, extension);
   return node;
 }
@@ -70,7 +89,8 @@ void html_render(cmark_syntax_extension * /*extension*/, cmark_html_renderer *re
   // Logins hold only ASCII letters, digits and hyphens: nothing to escape.
   cmark_strbuf *html = renderer->html;
   cmark_strbuf_puts(html, "<a href=\"");
-  cmark_strbuf_puts(html, kProfileBaseAddress);
+  cmark_strbuf_put(html, reinterpret_cast<const unsigned char *>(kProfileBaseAddress.data()),
+                   static_cast<bufsize_t>(kProfileBaseAddress.size()));
   cmark_strbuf_puts(html, login);
   cmark_strbuf_puts(html, "\">@");
   cmark_strbuf_puts(html, login);
