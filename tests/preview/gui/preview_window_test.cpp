@@ -4,6 +4,8 @@
 #include "platform/bundle/bundle.hpp"
 #include "platform/webview/gtk_web_view.hpp"
 #include "platform/xpc/portiva_protocol.hpp"
+#include "preview/about_window.hpp"
+#include "preview/info_dictionary.hpp"
 #include "preview/preview_window.hpp"
 #include "platform/webview/gtk_toolkit.hpp"
 #include "tests/rendering/settings_test_access.hpp"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -217,6 +220,60 @@ TEST_F(PreviewWindowTest, ModernViewSendsClickedLinksToTheLauncher) {
   spinFor(std::chrono::milliseconds(500));
   EXPECT_EQ(webkit_web_view_get_uri(view->webkitView()), before) << "the link must not be followed in the view";
   EXPECT_EQ(completions, 1);
+}
+
+TEST_F(PreviewWindowTest, WebViewsNeverLetPagesReachOtherFilesOrOpenWindows) {
+  struct Case {
+    bool legacy, unsafeHTML, javaScript;
+  };
+  for (const Case c : {Case{true, true, false}, Case{false, false, false}, Case{false, true, true}}) {
+    settings->useLegacyPreview = c.legacy;
+    settings->unsafeHTMLOption = c.unsafeHTML;
+    auto controller = PreviewViewController::make(environment);
+    controller->loadView();
+    auto *view = dynamic_cast<GtkWebView *>(c.legacy ? controller->legacyWebView().get() : controller->webView().get());
+    ASSERT_NE(view, nullptr);
+    gboolean fileAccess = TRUE, universalAccess = TRUE, windows = TRUE, javaScript = FALSE;
+    g_object_get(webkit_web_view_get_settings(view->webkitView()), "allow-file-access-from-file-urls", &fileAccess,
+                 "allow-universal-access-from-file-urls", &universalAccess, "javascript-can-open-windows-automatically",
+                 &windows, "enable-javascript", &javaScript, nullptr);
+    SCOPED_TRACE(::testing::Message() << "legacy " << c.legacy << " unsafe HTML " << c.unsafeHTML);
+    EXPECT_FALSE(fileAccess);
+    EXPECT_FALSE(universalAccess);
+    EXPECT_FALSE(windows);
+    EXPECT_EQ(javaScript != FALSE, c.javaScript);
+    EXPECT_FALSE(gtk_widget_get_can_focus(GTK_WIDGET(view->webkitView())));
+  }
+}
+
+void collectLabels(GtkWidget *widget, std::vector<std::string> &texts) {
+  if (GTK_IS_LABEL(widget)) texts.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+  if (GTK_IS_CONTAINER(widget)) {
+    GList *children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList *item = children; item != nullptr; item = item->next) collectLabels(GTK_WIDGET(item->data), texts);
+    g_list_free(children);
+  }
+}
+
+TEST(AboutWindow, ShowsTheApplicationAndClosesOnCancel) {
+  // The test program lives outside the application folder, so its bundle is
+  // named here; the colours and engines are the desktop's.
+  AboutSources sources = desktopAboutSources();
+  sources.infoDictionary = [] { return infoDictionary(platform::Bundle::open(SORVANE_APP_DIR)); };
+  AboutViewController content(sources);
+  AboutWindowController about;
+  about.loadWindow(content);
+  about.showWindow();
+  ASSERT_NE(about.window(), nullptr);
+  std::vector<std::string> labels;
+  collectLabels(GTK_WIDGET(about.window()), labels);
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Sorvane"), labels.end());
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const std::string &text) {
+    return text.starts_with("Version ") && text != "Version  ()";
+  })) << "the build's information is found";
+  about.cancel(nullptr);
+  spinFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(about.window(), nullptr);
 }
 
 }  // namespace
