@@ -1,0 +1,58 @@
+// The host program from the outside: the data-based preview on standard
+// output, its usage, and a clear error where there is no display.
+#include "tests/support/subprocess.hpp"
+#include "tests/support/temporary_folder.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace sorvane::preview {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const std::string kLumeris = std::string(SORVANE_APP_DIR) + "/bin/lumeris";
+const std::string kFixture = std::string(SORVANE_TEST_FIXTURES) + "/readme.md";
+
+class LumerisProgram : public ::testing::Test {
+ protected:
+  sorvane::testing::ProcessResult run(const std::vector<std::string> &arguments) {
+    std::vector<std::string> argv{kLumeris};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    sorvane::testing::ProcessOptions options;
+    options.environment = folder.user_environment();
+    options.environment["GSETTINGS_BACKEND"] = "memory";
+    // No display and no bus, as in CI.
+    options.environment["DISPLAY"] = "";
+    options.environment["WAYLAND_DISPLAY"] = "";
+    return sorvane::testing::run_process(argv, options);
+  }
+  sorvane::testing::TemporaryFolder folder;
+};
+
+TEST_F(LumerisProgram, DataModeWritesThePageWithoutPrefix) {
+  const auto result = run({"--data", kFixture});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_THAT(result.out, StartsWith("<!doctype html>"));
+  EXPECT_THAT(result.out, HasSubstr("<title>readme.md</title>"));
+  EXPECT_THAT(result.out, HasSubstr("<strong>bold</strong>"));
+  EXPECT_THAT(result.out, HasSubstr("body {")) << "the application's style sheet is found";
+}
+
+TEST_F(LumerisProgram, UsageAndErrors) {
+  const auto help = run({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_THAT(help.out, HasSubstr("lumeris --data FILE"));
+
+  const auto wrong = run({"--data"});
+  EXPECT_EQ(wrong.exit_code, 1);
+  EXPECT_THAT(wrong.err, HasSubstr("Usage: lumeris FILE"));
+
+  const auto noDisplay = run({kFixture});
+  EXPECT_EQ(noDisplay.exit_code, 1);
+  EXPECT_THAT(noDisplay.err, HasSubstr("lumeris: cannot open the display"));
+}
+
+}  // namespace
+}  // namespace sorvane::preview
