@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -28,16 +29,21 @@ bool belongs_to_tasklist(cmark_node *node) {
   return extension != nullptr && extension->name != nullptr && std::strcmp(extension->name, "tasklist") == 0;
 }
 
-// A bullet list gets the task-list class when any node below it, at any depth,
-// is a task item.
-bool contains_task_item(cmark_node *list) {
-  Iterator iter(cmark_iter_new(list));
-  while (cmark_iter_next(iter.get()) != CMARK_EVENT_DONE) {
-    if (belongs_to_tasklist(cmark_iter_get_node(iter.get()))) {
-      return true;
+// Every node with a task item at or below it: a bullet list gets the task-list
+// class when any node below it, at any depth, is a task item. Found in one walk
+// up from each task item, stopping at a node already found, so that thousands
+// of nested lists cost one pass and not one pass per list.
+std::unordered_set<const cmark_node *> nodes_holding_task_items(cmark_node *root) {
+  std::unordered_set<const cmark_node *> holders;
+  Iterator iter(cmark_iter_new(root));
+  cmark_event_type event;
+  while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
+    cmark_node *node = cmark_iter_get_node(iter.get());
+    if (event != CMARK_EVENT_ENTER || !belongs_to_tasklist(node)) continue;
+    for (; node != nullptr && holders.insert(node).second; node = cmark_node_parent(node)) {
     }
   }
-  return false;
+  return holders;
 }
 
 bool is_tight_paragraph(cmark_node *paragraph) {
@@ -67,6 +73,7 @@ class HtmlRenderer {
   HtmlRenderer &operator=(const HtmlRenderer &) = delete;
 
   char *render(cmark_node *root) {
+    task_item_holders_ = nodes_holding_task_items(root);
     Iterator iter(cmark_iter_new(root));
     cmark_event_type event;
     while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
@@ -162,7 +169,7 @@ class HtmlRenderer {
     if (bullet) {
       puts("<ul");
       sourcepos(node);
-      if (contains_task_item(node)) {
+      if (task_item_holders_.count(node) != 0) {
         puts(" class='contains-task-list'");
       }
     } else if (cmark_node_get_list_start(node) == 1) {
@@ -425,6 +432,7 @@ class HtmlRenderer {
   cmark_mem *mem_;
   int options_;
   cmark_strbuf html_;
+  std::unordered_set<const cmark_node *> task_item_holders_;
   cmark_html_renderer state_{};
 };
 

@@ -136,6 +136,17 @@ TEST(RendererTaskLists, ClassReachesEveryBulletListAboveATaskItem) {
   EXPECT_THAT(below_ordered, HasSubstr("<ol>\n"));
 }
 
+// A thousand nested lists above one task item: every one of them gets the
+// class, a list beside them and a list inside the task item get none.
+TEST(RendererTaskLists, DeepNestingMarksEveryListAboveTheItemOnly) {
+  std::string markdown;
+  for (std::size_t depth = 0; depth < 1000; ++depth) markdown += std::string(2 * depth, ' ') + "- a\n";
+  markdown += std::string(2000, ' ') + "- [ ] deep\n\nbreak\n\n- [x] task\n  - inside\n\nbreak\n\n- beside\n";
+  const std::string html = render_markdown(markdown, 0, {"tasklist"});
+  EXPECT_EQ(count_of(html, "<ul class='contains-task-list'>"), 1002u);
+  EXPECT_EQ(count_of(html, "<ul>"), 2u) << html.substr(html.size() - 300);
+}
+
 TEST(RendererResult, EmptyTreeGivesAnEmptyTextNotNull) {
   cmark_node *document = cmark_node_new(CMARK_NODE_DOCUMENT);
   char *html = sorvane_render_html(document, 0, nullptr);

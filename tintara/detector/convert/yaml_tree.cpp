@@ -57,7 +57,7 @@ YamlNode compose(Parser &parser, Event &first) {
         Event key;
         if (next_event(parser, key) == YAML_MAPPING_END_EVENT) return node;
         YamlNode key_node = compose(parser, key);
-        node.entries.emplace_back(key_node.text, compose_next(parser));
+        node.entries.push_back(YamlEntry{key_node.text, compose_next(parser)});
       }
     default:
       throw std::runtime_error("YAML: unexpected event");

@@ -9,13 +9,22 @@
 
 namespace tintara::detector::convert {
 
+struct YamlEntry;
+
 struct YamlNode {
   enum class Kind { scalar, sequence, mapping } kind = Kind::scalar;
   std::string text;
   std::vector<YamlNode> items;
-  std::vector<std::pair<std::string, YamlNode>> entries;
+  // A vector of a type still incomplete here: std::pair would need YamlNode
+  // complete, which clang's checks of libstdc++ refuse.
+  std::vector<YamlEntry> entries;
 
   const YamlNode *find(const std::string &key) const;
+};
+
+struct YamlEntry {
+  std::string first;
+  YamlNode second;
 };
 
 // Throws std::runtime_error with libyaml's reason on a broken file.
