@@ -1,4 +1,5 @@
 #include "extensions/inlineimage_data_url.hpp"
+#include "platform/heap_text.hpp"
 
 #include "extensions/base64.h"
 #include "extensions/dangerous_url.hpp"
@@ -26,10 +27,7 @@ namespace {
 
 constexpr int kMimeByNameAndContent = 2;
 
-struct FreeText {
-  void operator()(char *text) const { std::free(text); }
-};
-using OwnedText = std::unique_ptr<char, FreeText>;
+using OwnedText = sorvane::platform::HeapText;
 
 class FileDescriptor {
  public:

@@ -1,4 +1,5 @@
 #include "extensions/syntax_highlight.h"
+#include "platform/heap_text.hpp"
 
 #include "extensions/code_block_language.hpp"
 #include "extensions/highlight_font.hpp"
@@ -22,10 +23,7 @@ constexpr const char *kFallbackTheme = "acid";
 struct IteratorFree {
   void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
 };
-struct TextFree {
-  void operator()(char *text) const { std::free(text); }
-};
-using Text = std::unique_ptr<char, TextFree>;
+using Text = sorvane::platform::HeapText;
 
 // A missing name is the empty one, which libtintara refuses like any unknown theme.
 void select_theme(const char *name) {

@@ -1,4 +1,5 @@
 #include "preview/about_credits.hpp"
+#include "platform/heap_text.hpp"
 
 #include "tintara/tintara.h"
 
@@ -11,10 +12,7 @@ namespace sorvane::preview {
 
 namespace {
 
-struct FreeText {
-  void operator()(char *text) const { std::free(text); }
-};
-using HeapText = std::unique_ptr<char, FreeText>;
+using sorvane::platform::HeapText;
 
 std::string link(const std::string &address, const std::string &text) {
   return "<a href=\"" + address + "\">" + text + "</a>";

@@ -16,11 +16,13 @@ bool usesLightSettings(Appearance appearance) {
   return platform::interface_style().value_or("Light") == "Light";
 }
 
-std::string wholeFileCodeTheme(const Settings &settings, Appearance appearance) {
-  if (usesLightSettings(appearance)) {
-    return settings.syntaxThemeLight.empty() ? "acid" : settings.syntaxThemeLight;
-  }
+std::string codeTheme(const Settings &settings, bool light) {
+  if (light) return settings.syntaxThemeLight.empty() ? "acid" : settings.syntaxThemeLight;
   return settings.syntaxThemeDark.empty() ? "zenburn" : settings.syntaxThemeDark;
+}
+
+std::string codeTheme(const Settings &settings, Appearance appearance) {
+  return codeTheme(settings, usesLightSettings(appearance));
 }
 
 }  // namespace sorvane::rendering

@@ -2,6 +2,8 @@
 // and the extensions.
 #pragma once
 
+#include "platform/heap_text.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -10,11 +12,8 @@
 
 namespace sorvane::rendering {
 
-struct FreeDeleter {
-  void operator()(char *text) const { std::free(text); }
-};
 // A text allocated with malloc by the callee, freed with free.
-using HeapText = std::unique_ptr<char, FreeDeleter>;
+using platform::HeapText;
 
 // The C setters take int; a stored 64-bit value beyond that range is clamped.
 inline int clampedInt(std::int64_t value, std::int64_t largest = INT_MAX) {

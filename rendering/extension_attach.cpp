@@ -79,7 +79,7 @@ void initHighlightDataDirectory(Settings &settings) {
 }
 
 void configureSyntaxHighlight(cmark_syntax_extension *extension, Settings &settings, bool light) {
-  const std::string &theme = light ? settings.syntaxThemeLight : settings.syntaxThemeDark;
+  const std::string theme = codeTheme(settings, light);
   const std::string &background = light ? settings.syntaxBackgroundColorLight : settings.syntaxBackgroundColorDark;
   cmark_syntax_extension_highlight_set_theme_name(extension, theme.c_str());
   cmark_syntax_extension_highlight_set_background_color(extension, background.empty() ? nullptr : background.c_str());
@@ -112,7 +112,7 @@ void attachSyntaxHighlight(cmark_parser *parser, Settings &settings, Appearance 
   cmark_parser_attach_syntax_extension(parser, extension);
   OSLog::rendering().debug("Enabled markdown `syntax highlight` extension.\n Theme: %{public}s, background color: "
                            "%{public}s",
-                           light ? settings.syntaxThemeLight : settings.syntaxThemeDark,
+                           codeTheme(settings, light),
                            light ? settings.syntaxBackgroundColorLight : settings.syntaxBackgroundColorDark);
 }
 

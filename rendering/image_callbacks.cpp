@@ -1,4 +1,5 @@
 #include "rendering/image_callbacks.hpp"
+#include "platform/heap_text.hpp"
 
 #include "rendering/log_categories.hpp"
 #include "rendering/settings.hpp"
@@ -25,10 +26,7 @@ struct GumboOutputFree {
 };
 using ParsedHtml = std::unique_ptr<GumboOutput, GumboOutputFree>;
 
-struct FreeText {
-  void operator()(char *text) const { std::free(text); }
-};
-using OwnedText = std::unique_ptr<char, FreeText>;
+using OwnedText = sorvane::platform::HeapText;
 
 // One src attribute of the original text: where its value stands (with its
 // quotes) and what it decodes to.

@@ -40,7 +40,7 @@ std::optional<std::string> Settings::renderCode(const std::string &text, Appeara
   } else {
     OSLog::rendering().error("Unable to found the `highlight` support dir!");
   }
-  const std::string theme = rendering::wholeFileCodeTheme(*this, forAppearance);
+  const std::string theme = rendering::codeTheme(*this, forAppearance);
 
   highlight_init_generator();
   const int lineNumbers = syntaxLineNumbersOption ? 1 : 0;

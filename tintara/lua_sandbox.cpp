@@ -1,91 +1,114 @@
 #include "tintara/lua_sandbox.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace tintara {
 
 namespace {
 
-// Generous for any data file, small enough to stop an endless loop quickly.
-constexpr int kInstructionBudget = 50'000'000;
-constexpr int kHookEvery = 10'000;
-constexpr size_t kMemoryBudget = 64u << 20;
+constexpr int kHookInterval = 1000;
 
-// lua_Alloc with a ceiling: a request beyond the budget fails as "not enough memory".
-void *bounded_alloc(void *budget, void *block, size_t old_size, size_t new_size) {
-  size_t &in_use = *static_cast<size_t *>(budget);
+// lua_Alloc with a ceiling: a request beyond the limit fails as "not enough memory".
+void *bounded_alloc(void *context, void *block, std::size_t old_size, std::size_t new_size) {
+  auto &budget = *static_cast<LuaSandbox::Budget *>(context);
   if (block == nullptr) old_size = 0;
   if (new_size == 0) {
     std::free(block);
-    in_use -= old_size;
+    budget.used -= old_size;
     return nullptr;
   }
-  if (new_size > old_size && new_size - old_size > kMemoryBudget - in_use) return nullptr;
+  if (new_size > old_size && budget.memory_limit != 0 && budget.used - old_size + new_size > budget.memory_limit) {
+    return nullptr;
+  }
   void *grown = std::realloc(block, new_size);
-  if (grown != nullptr) in_use = in_use - old_size + new_size;
+  if (grown != nullptr) budget.used = budget.used - old_size + new_size;
   return grown;
 }
 
-void budget_hook(lua_State *state, lua_Debug *) {
-  int *used = static_cast<int *>(*static_cast<void **>(lua_getextraspace(state)));
-  *used += kHookEvery;
-  if (*used > kInstructionBudget) luaL_error(state, "instruction budget exceeded");
+LuaSandbox::Budget &state_budget(lua_State *state) {
+  void *context = nullptr;
+  lua_getallocf(state, &context);
+  return *static_cast<LuaSandbox::Budget *>(context);
 }
 
-void open_library(lua_State *state, const char *name, lua_CFunction open) {
-  luaL_requiref(state, name, open, 1);
+void count_instructions(lua_State *state, lua_Debug *) {
+  LuaSandbox::Budget &budget = state_budget(state);
+  budget.instructions_left -= kHookInterval;
+  if (budget.instructions_left < 0) luaL_error(state, "instruction limit exceeded");
+}
+
+// load() that takes text chunks only.
+int load_text_only(lua_State *state) {
+  // An explicit nil environment differs from none, so keep the caller's count.
+  const int arguments = lua_gettop(state) >= 4 ? 4 : 3;
+  lua_settop(state, arguments);
+  lua_pushliteral(state, "t");
+  lua_replace(state, 3);
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  lua_call(state, arguments, LUA_MULTRET);
+  return lua_gettop(state);
+}
+
+void open_safe_libraries(lua_State *state) {
+  static const luaL_Reg libraries[] = {
+      {LUA_GNAME, luaopen_base},
+      {LUA_STRLIBNAME, luaopen_string},
+      {LUA_TABLIBNAME, luaopen_table},
+      {LUA_MATHLIBNAME, luaopen_math},
+  };
+  for (const auto &library : libraries) {
+    luaL_requiref(state, library.name, library.func, 1);
+    lua_pop(state, 1);
+  }
+  for (const char *name : {"dofile", "loadfile", "require", "collectgarbage"}) {
+    lua_pushnil(state);
+    lua_setglobal(state, name);
+  }
+  lua_getglobal(state, "load");
+  lua_pushcclosure(state, load_text_only, 1);
+  lua_setglobal(state, "load");
+}
+
+// Loading happens inside the protected call too: its error texts are built
+// on the Lua heap, which may be full.
+int run_protected(lua_State *state) {
+  const auto *path = static_cast<const char *>(lua_touserdata(state, 1));
+  if (luaL_loadfilex(state, path, "t") != LUA_OK) lua_error(state);
+  lua_call(state, 0, 0);
+  return 0;
+}
+
+std::string pop_error_text(lua_State *state) {
+  const char *text = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : "unknown Lua error";
+  std::string message = text;
   lua_pop(state, 1);
-}
-
-void remove_global(lua_State *state, const char *name) {
-  lua_pushnil(state);
-  lua_setglobal(state, name);
+  return message;
 }
 
 }  // namespace
 
-LuaSandbox::LuaSandbox() : state_(lua_newstate(bounded_alloc, &memory_in_use_)) {
-  lua_State *L = state_.get();
-  if (L == nullptr) return;
-  open_library(L, LUA_GNAME, luaopen_base);
-  open_library(L, LUA_STRLIBNAME, luaopen_string);
-  open_library(L, LUA_TABLIBNAME, luaopen_table);
-  open_library(L, LUA_MATHLIBNAME, luaopen_math);
-  for (const char *name : {"dofile", "loadfile", "load", "require", "collectgarbage"}) remove_global(L, name);
+LuaSandbox::LuaSandbox(SandboxLimits limits) : limits_(limits), budget_(std::make_unique<Budget>()) {
+  budget_->memory_limit = limits_.memory_bytes;
+  state_.reset(lua_newstate(bounded_alloc, budget_.get()));
+  if (state_ != nullptr) open_safe_libraries(state_.get());
 }
 
 bool LuaSandbox::run_file(const std::string &path, std::string &error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return run_text(text.str(), "@" + path, error);
-}
-
-bool LuaSandbox::run_text(const std::string &text, const std::string &chunk_name, std::string &error) {
-  lua_State *L = state_.get();
-  if (L == nullptr) {
+  lua_State *state = state_.get();
+  if (state == nullptr) {
     error = "not enough memory";
     return false;
   }
-  int used = 0;
-  *static_cast<void **>(lua_getextraspace(L)) = &used;
-  lua_sethook(L, budget_hook, LUA_MASKCOUNT, kHookEvery);
-  // Text chunks only: precompiled byte code is not checked by Lua.
-  bool ok = luaL_loadbufferx(L, text.data(), text.size(), chunk_name.c_str(), "t") == LUA_OK &&
-            lua_pcall(L, 0, 0, 0) == LUA_OK;
-  if (!ok) {
-    const char *message = lua_tostring(L, -1);
-    error = message ? message : "unknown Lua error";
-    lua_pop(L, 1);
-  }
-  lua_sethook(L, nullptr, 0, 0);
-  *static_cast<void **>(lua_getextraspace(L)) = nullptr;
+  budget_->memory_limit = limits_.memory_bytes;
+  budget_->instructions_left = limits_.instructions;
+  lua_sethook(state, count_instructions, LUA_MASKCOUNT, kHookInterval);
+  lua_pushcfunction(state, run_protected);
+  lua_pushlightuserdata(state, const_cast<char *>(path.c_str()));
+  const bool ok = lua_pcall(state, 1, 0, 0) == LUA_OK;
+  if (!ok) error = pop_error_text(state);
+  lua_sethook(state, nullptr, 0, 0);
+  budget_->memory_limit = 0;
   return ok;
 }
 

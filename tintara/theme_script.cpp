@@ -1,44 +1,11 @@
 #include "tintara/theme_script.hpp"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
-
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
-}
 
 namespace tintara {
 
-// Counts the bytes the state holds so that a theme cannot exhaust memory.
-struct ThemeScript::Allocator {
-  std::size_t used = 0;
-  std::size_t limit = 0;
-  long instructions_left = 0;
-
-  static void *allocate(void *self, void *block, std::size_t old_size, std::size_t new_size) {
-    auto *allocator = static_cast<Allocator *>(self);
-    if (block == nullptr) old_size = 0;
-    if (new_size == 0) {
-      std::free(block);
-      allocator->used -= old_size;
-      return nullptr;
-    }
-    if (new_size > old_size && allocator->limit != 0 && allocator->used - old_size + new_size > allocator->limit) {
-      return nullptr;
-    }
-    void *grown = std::realloc(block, new_size);
-    if (grown != nullptr) allocator->used = allocator->used - old_size + new_size;
-    return grown;
-  }
-};
-
 namespace {
-
-constexpr int kHookInterval = 1000;
 
 // The engine's own globals that its scripts may test; themes read the output
 // format to choose colours per output.
@@ -53,51 +20,6 @@ constexpr EngineConstant kOutputFormats[] = {
     {"HL_FORMAT_PANGO", 10},    {"HL_FORMAT_ODT", 11},      {"HL_FORMAT_TRUECOLOR", 12},
 };
 
-void *state_allocator(lua_State *state) {
-  void *self = nullptr;
-  lua_getallocf(state, &self);
-  return self;
-}
-
-void count_instructions(lua_State *state, lua_Debug *) {
-  auto *allocator = static_cast<ThemeScript::Allocator *>(state_allocator(state));
-  allocator->instructions_left -= kHookInterval;
-  if (allocator->instructions_left < 0) luaL_error(state, "instruction limit exceeded");
-}
-
-// load() that takes text chunks only: precompiled chunks can crash the VM.
-int load_text_only(lua_State *state) {
-  // An explicit nil environment differs from none, so keep the caller's count.
-  const int arguments = lua_gettop(state) >= 4 ? 4 : 3;
-  lua_settop(state, arguments);
-  lua_pushliteral(state, "t");
-  lua_replace(state, 3);
-  lua_pushvalue(state, lua_upvalueindex(1));
-  lua_insert(state, 1);
-  lua_call(state, arguments, LUA_MULTRET);
-  return lua_gettop(state);
-}
-
-void open_safe_libraries(lua_State *state) {
-  static const luaL_Reg libraries[] = {
-      {LUA_GNAME, luaopen_base},
-      {LUA_STRLIBNAME, luaopen_string},
-      {LUA_TABLIBNAME, luaopen_table},
-      {LUA_MATHLIBNAME, luaopen_math},
-  };
-  for (const auto &library : libraries) {
-    luaL_requiref(state, library.name, library.func, 1);
-    lua_pop(state, 1);
-  }
-  for (const char *name : {"dofile", "loadfile", "require"}) {
-    lua_pushnil(state);
-    lua_setglobal(state, name);
-  }
-  lua_getglobal(state, "load");
-  lua_pushcclosure(state, load_text_only, 1);
-  lua_setglobal(state, "load");
-}
-
 void set_engine_globals(lua_State *state, const std::string &path, const std::string &data_folder) {
   for (const auto &constant : kOutputFormats) {
     lua_pushinteger(state, constant.value);
@@ -111,20 +33,6 @@ void set_engine_globals(lua_State *state, const std::string &path, const std::st
   lua_setglobal(state, "HL_INPUT_FILE");
   lua_pushstring(state, "");
   lua_setglobal(state, "HL_PLUGIN_PARAM");
-}
-
-std::string pop_error_text(lua_State *state) {
-  const char *text = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : "unknown error";
-  std::string message = text;
-  lua_pop(state, 1);
-  return message;
-}
-
-int run_protected(lua_State *state) {
-  const auto *path = static_cast<const char *>(lua_touserdata(state, 1));
-  if (luaL_loadfilex(state, path, "t") != LUA_OK) lua_error(state);
-  lua_call(state, 0, 0);
-  return 0;
 }
 
 // Sort key of a table key, in the engine's order of keys.
@@ -165,31 +73,12 @@ std::string kind_error(lua_State *state, const std::string &what, const char *ex
 
 }  // namespace
 
-ThemeScript::ThemeScript(const std::string &path, const std::string &data_folder, ScriptLimits limits)
-    : allocator_(std::make_unique<Allocator>()) {
-  allocator_->limit = limits.memory_bytes;
-  allocator_->instructions_left = limits.instructions;
-  state_ = lua_newstate(&Allocator::allocate, allocator_.get());
+ThemeScript::ThemeScript(const std::string &path, const std::string &data_folder, SandboxLimits limits)
+    : sandbox_(limits), state_(sandbox_.state()) {
   if (state_ == nullptr) throw ThemeScriptError("cannot create a Lua state");
-  open_safe_libraries(state_);
   set_engine_globals(state_, path, data_folder);
-  lua_sethook(state_, count_instructions, LUA_MASKCOUNT, kHookInterval);
-  lua_pushcfunction(state_, run_protected);
-  lua_pushlightuserdata(state_, const_cast<char *>(path.c_str()));
-  const int result = lua_pcall(state_, 1, 0, 0);
-  // Reading the globals afterwards is raw and bounded by the file itself.
-  lua_sethook(state_, nullptr, 0, 0);
-  allocator_->limit = 0;
-  if (result != LUA_OK) {
-    std::string message = pop_error_text(state_);
-    lua_close(state_);
-    state_ = nullptr;
-    throw ThemeScriptError(message);
-  }
-}
-
-ThemeScript::~ThemeScript() {
-  if (state_ != nullptr) lua_close(state_);
+  std::string error;
+  if (!sandbox_.run_file(path, error)) throw ThemeScriptError(error);
 }
 
 bool ThemeScript::push_global(const char *name) {

@@ -1,15 +1,12 @@
-// A theme file run in a Lua state of its own, and strict readers of the
-// globals it leaves. Theme files are outside input: the state has no io, os,
-// package or debug library, loads text chunks only, and is bounded in
-// instructions and memory so that a theme can neither run commands nor hang.
+// A theme file run in a sandboxed Lua state of its own, with the engine's
+// globals that themes may test, and strict readers of the globals it leaves.
 #pragma once
 
+#include "tintara/lua_sandbox.hpp"
+
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
-
-struct lua_State;
 
 namespace tintara {
 
@@ -20,16 +17,10 @@ class ThemeScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct ScriptLimits {
-  long instructions = 20'000'000;
-  std::size_t memory_bytes = 64u << 20;
-};
-
 class ThemeScript {
  public:
   // Runs the file at `path`; `data_folder` fills the engine's HL_LANG_DIR.
-  ThemeScript(const std::string &path, const std::string &data_folder, ScriptLimits limits = {});
-  ~ThemeScript();
+  ThemeScript(const std::string &path, const std::string &data_folder, SandboxLimits limits = {});
   ThemeScript(const ThemeScript &) = delete;
   ThemeScript &operator=(const ThemeScript &) = delete;
 
@@ -52,11 +43,8 @@ class ThemeScript {
   // set (true), else leaves the stack alone (false).
   bool push_field(const char *key);
 
-  // Bookkeeping of memory and instructions, reached from Lua's callbacks.
-  struct Allocator;
-
  private:
-  std::unique_ptr<Allocator> allocator_;
+  LuaSandbox sandbox_;
   lua_State *state_ = nullptr;
 };
 

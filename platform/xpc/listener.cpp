@@ -1,6 +1,7 @@
 #include "platform/xpc/listener.hpp"
 
 #include "platform/xpc/glib_handles.hpp"
+#include "platform/xpc/session_bus.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -140,25 +141,13 @@ void Listener::invalidate() {
 void Listener::stop() { g_main_loop_quit(loop_.get()); }
 
 bool Listener::connect() {
-  ErrorSlot error;
-  gchar *address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out());
-  if (address == nullptr) {
-    std::fprintf(stderr, "%s: no session bus: %s\n", serviceName_.c_str(), error.message().c_str());
-    return false;
-  }
-  // A connection of its own, so that a listener never shares a peer name
-  // with clients in the same process.
-  bus_.reset(g_dbus_connection_new_for_address_sync(
-      address,
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, error.out()));
-  g_free(address);
+  std::string failure;
+  bus_ = openPrivateSessionBus(failure);
   if (!bus_) {
-    std::fprintf(stderr, "%s: cannot reach the session bus: %s\n", serviceName_.c_str(), error.message().c_str());
+    std::fprintf(stderr, "%s: %s\n", serviceName_.c_str(), failure.c_str());
     return false;
   }
-  g_dbus_connection_set_exit_on_close(bus_.get(), FALSE);
+  ErrorSlot error;
   closedHandler_ = g_signal_connect(bus_.get(), "closed", G_CALLBACK(&Callbacks::busClosed), this);
   peerWatch_ = g_dbus_connection_signal_subscribe(bus_.get(), kBusName, kBusInterface, "NameOwnerChanged", kBusPath,
                                                   nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Callbacks::nameOwnerChanged,

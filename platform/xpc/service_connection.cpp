@@ -1,6 +1,7 @@
 #include "platform/xpc/service_connection.hpp"
 
 #include "platform/xpc/glib_handles.hpp"
+#include "platform/xpc/session_bus.hpp"
 
 namespace sorvane::platform::xpc {
 
@@ -22,23 +23,12 @@ void ServiceConnection::fail(const std::string &description) const {
 bool ServiceConnection::ensureConnected() {
   if (bus_ && !g_dbus_connection_is_closed(bus_.get())) return true;
   invalidate();
-  ErrorSlot error;
-  gchar *address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out());
-  if (address == nullptr) {
-    fail("no session bus: " + error.message());
-    return false;
-  }
-  bus_.reset(g_dbus_connection_new_for_address_sync(
-      address,
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, error.out()));
-  g_free(address);
+  std::string failure;
+  bus_ = openPrivateSessionBus(failure);
   if (!bus_) {
-    fail("cannot reach the session bus: " + error.message());
+    fail(failure);
     return false;
   }
-  g_dbus_connection_set_exit_on_close(bus_.get(), FALSE);
   return true;
 }
 

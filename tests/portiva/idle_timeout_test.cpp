@@ -1,6 +1,6 @@
 #include "portiva/idle_timeout.hpp"
 
-#include "tests/platform/scoped_environment.hpp"
+#include "tests/support/scoped_environment.hpp"
 
 #include <gtest/gtest.h>
 

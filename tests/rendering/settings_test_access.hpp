@@ -3,14 +3,13 @@
 #pragma once
 
 #include "rendering/settings.hpp"
+#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temporary_folder.hpp"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace sorvane {
@@ -28,27 +27,10 @@ namespace testing {
 // Points HOME and the XDG folders into a temporary folder for its lifetime.
 class TemporaryUser {
  public:
-  TemporaryUser() {
-    for (const auto &[name, value] : folder_.user_environment()) set(name, value);
-    set("GSETTINGS_BACKEND", "memory");
-  }
-  ~TemporaryUser() {
-    for (const auto &[name, value] : saved_) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
-    }
-  }
-  TemporaryUser(const TemporaryUser &) = delete;
-  TemporaryUser &operator=(const TemporaryUser &) = delete;
+  TemporaryUser() : environment_(folder_.user_environment()) { set("GSETTINGS_BACKEND", "memory"); }
 
-  void set(const std::string &name, const std::string &value) {
-    remember(name);
-    ::setenv(name.c_str(), value.c_str(), 1);
-  }
-  void unset(const std::string &name) {
-    remember(name);
-    ::unsetenv(name.c_str());
-  }
+  void set(const std::string &name, const std::string &value) { environment_.set(name, value); }
+  void unset(const std::string &name) { environment_.unset(name); }
 
   const TemporaryFolder &folder() const { return folder_; }
   std::filesystem::path configHome() const { return std::getenv("XDG_CONFIG_HOME"); }
@@ -64,14 +46,9 @@ class TemporaryUser {
   }
 
  private:
-  void remember(const std::string &name) {
-    if (saved_.count(name)) return;
-    const char *value = std::getenv(name.c_str());
-    saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-  }
-
   TemporaryFolder folder_;
-  std::map<std::string, std::optional<std::string>> saved_;
+  // Declared after the folder: the environment is restored before the folder goes.
+  ScopedEnvironment environment_;
 };
 
 }  // namespace testing

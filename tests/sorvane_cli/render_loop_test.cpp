@@ -123,6 +123,20 @@ TEST_F(RenderLoopTest, SeveralFilesWithVerboseListingAndCount) {
   EXPECT_TRUE(one.out.ends_with("Processed 1 file.\n"));
 }
 
+TEST_F(RenderLoopTest, ListingShowsTheOverridesAndNothingDerived) {
+  folder.write("a.md", "# A\n");
+  folder.write("out/.keep", "");
+  const auto r = run({"-vo", "out", "--emoji", "image", "--strikethrough", "double", "--yaml", "all", "--table",
+                      "off", "--table", "on", "--code", "0", "a.md"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  for (const char *line : {"    raw-html: off\n", "    emoji: as image\n", "    strikethrough: double tilde\n",
+                           "    yaml: all\n", "    table: on\n", "    render source code: off\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line;
+  const auto modes = run({"-vo", "out", "--emoji", "font", "--strikethrough", "off", "--yaml", "rmd", "a.md"});
+  for (const char *line : {"    emoji: as font\n", "    strikethrough: off\n", "    yaml: only for .rmd\n"})
+    EXPECT_NE(modes.out.find(line), std::string::npos) << line;
+}
+
 TEST_F(RenderLoopTest, LaterFileWithTheSameStemReplacesTheEarlierPage) {
   folder.write("a.md", "# First\n");
   folder.write("a.markdown", "# Second\n");

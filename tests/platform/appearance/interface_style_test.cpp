@@ -1,5 +1,5 @@
 #include "platform/appearance/interface_style.hpp"
-#include "tests/platform/scoped_environment.hpp"
+#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temporary_folder.hpp"
 
 #include <gio/gio.h>

@@ -1,6 +1,6 @@
 #include "platform/defaults/user_defaults.hpp"
 #include "platform/notification/notification_center.hpp"
-#include "tests/platform/scoped_environment.hpp"
+#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temporary_folder.hpp"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // test interface served from a thread of the test process.
 #include "platform/xpc/listener.hpp"
 #include "platform/xpc/service_connection.hpp"
-#include "tests/platform/scoped_environment.hpp"
+#include "tests/support/scoped_environment.hpp"
 #include "tests/platform/xpc/bus_test_support.hpp"
 
 #include <gtest/gtest.h>
