@@ -49,6 +49,7 @@ TEST(DetectorParts, TokensCountWordsPunctuationAndMarkers) {
       {"# comment\nself.value == 42", {"COMMENT#", "self", ".value", "=="}},
       {"-- lua comment\nlocal t", {"COMMENT--", "local", "t"}},
       {"<!-- x -->\n<p>", {"COMMENT<!--", "<", "p", ">"}},
+      {"$this->name = $1; @Override", {"$this", "->", "name", "=", "$1", ";", "@Override"}},
   };
   for (const auto &row : cases) EXPECT_EQ(tokenize(row.code), row.tokens) << row.code;
 }

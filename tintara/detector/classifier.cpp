@@ -28,18 +28,25 @@ bool looks_like_prose(std::string_view content) {
 
 // log P(language) + the sum of log P(token | language); a token the
 // language's samples never hold counts as 1 / all sample tokens.
-double score(const Model &model, const LanguageSamples &samples,
+double score(const Model &model, const std::string &language, const LanguageSamples &samples,
              const std::unordered_map<std::string, int> &token_counts) {
   const double unseen = std::log(1.0 / static_cast<double>(std::max(model.sample_tokens, 1L)));
   const double total = static_cast<double>(std::max(samples.tokens, 1L));
-  double sum = std::log(static_cast<double>(std::max(samples.documents, 1L)) /
-                        static_cast<double>(std::max(model.sample_documents, 1L)));
+  double sum = std::log(model.prior_of(language));
   for (const auto &[token, occurrences] : token_counts) {
     const auto found = samples.counts.find(token);
     const double probability = found != samples.counts.end() ? std::log(found->second / total) : unseen;
     sum += probability * occurrences;
   }
   return sum;
+}
+
+double signature_weight(const Model &model, const std::string &language, std::string_view content) {
+  double weight = 0;
+  for (const auto &signature : model.signatures) {
+    if (signature.language == language && signature.pattern->search(content)) weight += signature.weight;
+  }
+  return weight;
 }
 
 }  // namespace
@@ -59,7 +66,7 @@ std::vector<std::string> rank_candidates(const Model &model, std::string_view co
     if (language.empty() || !seen.insert(language).second) continue;
     const auto samples = model.samples.find(language);
     if (samples == model.samples.end()) unscored.push_back(language);
-    else scored.emplace_back(score(model, samples->second, token_counts), language);
+    else scored.emplace_back(score(model, language, samples->second, token_counts) + signature_weight(model, language, content), language);
   }
   std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
   std::vector<std::string> ranked;
