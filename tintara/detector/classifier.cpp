@@ -26,19 +26,27 @@ bool looks_like_prose(std::string_view content) {
   return letters;
 }
 
+constexpr double kFullWeightTokens = 40;
+
 // log P(language) + the sum of log P(token | language); a token the
 // language's samples never hold counts as 1 / all sample tokens.
 double score(const Model &model, const std::string &language, const LanguageSamples &samples,
              const std::unordered_map<std::string, int> &token_counts) {
   const double unseen = std::log(1.0 / static_cast<double>(std::max(model.sample_tokens, 1L)));
   const double total = static_cast<double>(std::max(samples.tokens, 1L));
-  double sum = std::log(model.prior_of(language));
+  double likelihood = 0;
+  long tokens = 0;
   for (const auto &[token, occurrences] : token_counts) {
     const auto found = samples.counts.find(token);
     const double probability = found != samples.counts.end() ? std::log(found->second / total) : unseen;
-    sum += probability * occurrences;
+    likelihood += probability * occurrences;
+    tokens += occurrences;
   }
-  return sum;
+  // The tokens of code are far from independent ("{" comes with "}"): taken
+  // at face value a long block's likelihood drowns the prior and the
+  // signatures. Past a block's first tokens their evidence is tempered.
+  const double tempering = std::min(1.0, kFullWeightTokens / static_cast<double>(std::max(tokens, 1L)));
+  return std::log(model.prior_of(language)) + likelihood * tempering;
 }
 
 double signature_weight(const Model &model, const std::string &language, std::string_view content) {
@@ -49,11 +57,24 @@ double signature_weight(const Model &model, const std::string &language, std::st
   return weight;
 }
 
+bool any_signature(const Model &model, const std::vector<std::string> &candidates, std::string_view content) {
+  for (const auto &signature : model.signatures) {
+    if (std::find(candidates.begin(), candidates.end(), signature.language) != candidates.end() &&
+        signature.pattern->search(content)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> rank_candidates(const Model &model, std::string_view content,
                                          const std::vector<std::string> &candidates) {
-  if (candidates.empty() || looks_like_prose(content)) return {};
+  if (candidates.empty()) return {};
+  // Data files such as YAML hold none of the marks of code the prose test
+  // looks for; a signature of a candidate speaks for code.
+  if (looks_like_prose(content) && !any_signature(model, candidates, content)) return {};
   std::unordered_map<std::string, int> token_counts;
   for (auto &token : tokenize(content)) ++token_counts[std::move(token)];
   // Without a token only the share of samples would speak.
