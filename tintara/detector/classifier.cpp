@@ -49,22 +49,32 @@ double score(const Model &model, const std::string &language, const LanguageSamp
   return std::log(model.prior_of(language)) + likelihood * tempering;
 }
 
-double signature_weight(const Model &model, const std::string &language, std::string_view content) {
-  double weight = 0;
+// The summed weights of the signatures that match, by language; each
+// pattern runs once per guess, only for languages among the candidates.
+std::unordered_map<std::string, double> signature_weights(const Model &model, std::string_view content,
+                                                          const std::vector<std::string> &candidates) {
+  std::unordered_map<std::string, double> weights;
   for (const auto &signature : model.signatures) {
-    if (signature.language == language && signature.pattern->search(content)) weight += signature.weight;
+    if (std::find(candidates.begin(), candidates.end(), signature.language) == candidates.end()) continue;
+    if (signature.pattern->search(content)) weights[signature.language] += signature.weight;
   }
-  return weight;
+  return weights;
 }
 
-bool any_signature(const Model &model, const std::vector<std::string> &candidates, std::string_view content) {
-  for (const auto &signature : model.signatures) {
-    if (std::find(candidates.begin(), candidates.end(), signature.language) != candidates.end() &&
-        signature.pattern->search(content)) {
-      return true;
-    }
+// Only a strong signature speaks against the prose test: weaker ones, such as
+// Python's "None" or a line opening with "git", occur in sentences too.
+constexpr double kProofWeight = 8;
+
+bool outweighs_prose(const std::unordered_map<std::string, double> &weights) {
+  for (const auto &[language, weight] : weights) {
+    if (weight >= kProofWeight) return true;
   }
   return false;
+}
+
+double weight_of(const std::unordered_map<std::string, double> &weights, const std::string &language) {
+  const auto found = weights.find(language);
+  return found != weights.end() ? found->second : 0.0;
 }
 
 }  // namespace
@@ -74,7 +84,8 @@ std::vector<std::string> rank_candidates(const Model &model, std::string_view co
   if (candidates.empty()) return {};
   // Data files such as YAML hold none of the marks of code the prose test
   // looks for; a signature of a candidate speaks for code.
-  if (looks_like_prose(content) && !any_signature(model, candidates, content)) return {};
+  const auto signatures = signature_weights(model, content, candidates);
+  if (looks_like_prose(content) && !outweighs_prose(signatures)) return {};
   std::unordered_map<std::string, int> token_counts;
   for (auto &token : tokenize(content)) ++token_counts[std::move(token)];
   // Without a token only the share of samples would speak.
@@ -87,7 +98,7 @@ std::vector<std::string> rank_candidates(const Model &model, std::string_view co
     if (language.empty() || !seen.insert(language).second) continue;
     const auto samples = model.samples.find(language);
     if (samples == model.samples.end()) unscored.push_back(language);
-    else scored.emplace_back(score(model, language, samples->second, token_counts) + signature_weight(model, language, content), language);
+    else scored.emplace_back(score(model, language, samples->second, token_counts) + weight_of(signatures, language), language);
   }
   std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
   std::vector<std::string> ranked;
