@@ -110,6 +110,8 @@ std::vector<HostileCase> hostileCases() {
        "```../../../../etc/passwd\nx\n```\n```$(touch /tmp/x)\nx\n```\n```" + repeat("a", 5000) +
            "\nx\n```\n```\xff\xfe\nx\n```\n",
        [](Settings &settings) { settings.guessEngine = GuessEngine::accurate; }},
+      {"ControlCharactersForTheDetector", "a.md", "```\n*_\x01_* \x7f\x1b[0m\n```\n",
+       [](Settings &settings) { settings.guessEngine = GuessEngine::accurate; }},
       {"GuessedLanguage", "a.md", "```\n#!/bin/sh\necho x\n```\n```\n" + repeat("\xff\x01", 2000) + "\n```\n",
        [](Settings &settings) { settings.guessEngine = GuessEngine::fast; }},
       {"CodeModeWithBadBytes", "a.md", "\0\xff\xfe\n"s + repeat("x", 100000) + "\n" + repeat("\t", 1000) + "\n",

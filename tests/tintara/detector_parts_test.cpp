@@ -50,6 +50,8 @@ TEST(DetectorParts, TokensCountWordsPunctuationAndMarkers) {
       {"-- lua comment\nlocal t", {"COMMENT--", "local", "t"}},
       {"<!-- x -->\n<p>", {"COMMENT<!--", "<", "p", ">"}},
       {"$this->name = $1; @Override", {"$this", "->", "name", "=", "$1", ";", "@Override"}},
+      // Control characters are neither space nor punctuation: skipped, not looped on for ever.
+      {"a\x01" "b \x7f\x1b+ \x08", {"a", "b", "+"}},
   };
   for (const auto &row : cases) EXPECT_EQ(tokenize(row.code), row.tokens) << row.code;
 }

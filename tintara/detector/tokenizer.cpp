@@ -123,6 +123,11 @@ class Tokenizer {
       if (at_ > start && (starts("//") || starts("/*") || starts("<!--"))) break;
       ++at_;
     }
+    if (at_ == start) {
+      // A control character: no token, but the scan must move past it.
+      ++at_;
+      return;
+    }
     tokens_.emplace_back(code_.substr(start, at_ - start));
   }
 
