@@ -6,6 +6,12 @@
 //
 // A sample is the first lines of a file, as a code block in a document would
 // hold them; the expected answer is the engine's name for its language.
+//
+// Two sets are reported apart. The tuning set is what the detector's rules
+// were shaped on. The held-out set (bench/samples/heldout, short blocks of
+// the kind documents hold, and excerpts from the middle of files in Debian
+// packages) is only measured: tuning against it would make it a second
+// tuning set and its figure meaningless.
 #include "tintara/guessing.h"
 
 #include <algorithm>
@@ -27,6 +33,7 @@ constexpr int kLinesPerSample = 40;
 constexpr int kRepeats = 5;
 
 struct Sample {
+  std::string set;
   std::string language;
   std::string path;
   std::string code;
@@ -39,16 +46,32 @@ struct Tally {
   std::map<std::string, int> wrong;
 };
 
-std::string first_lines(const fs::path &path) {
+std::string lines_of(const fs::path &path, int skip, int count) {
   std::ifstream in(path, std::ios::binary);
-  std::string code;
+  std::vector<std::string> lines;
   std::string line;
-  for (int count = 0; count < kLinesPerSample && std::getline(in, line); ++count) code += line + "\n";
+  while (std::getline(in, line)) lines.push_back(line);
+  // A file too short for the excerpt is taken whole.
+  if (static_cast<int>(lines.size()) < skip + count) skip = 0;
+  std::string code;
+  for (int index = skip; index < skip + count && index < static_cast<int>(lines.size()); ++index) {
+    code += lines[index] + "\n";
+  }
   return code;
 }
 
+std::string first_lines(const fs::path &path) { return lines_of(path, 0, kLinesPerSample); }
+
+// The part of a file a document would quote: past its licence header.
+constexpr int kExcerptSkip = 40;
+constexpr int kExcerptLines = 20;
+std::string excerpt(const fs::path &path) { return lines_of(path, kExcerptSkip, kExcerptLines); }
+
+std::string current_set = "tuning";
+
 void add_files(std::vector<Sample> &samples, const std::string &language, const fs::path &folder,
-               const std::vector<std::string> &endings, std::size_t limit = 1000) {
+               const std::vector<std::string> &endings, std::size_t limit = 1000, std::size_t offset = 0,
+               std::string (*cut)(const fs::path &) = first_lines) {
   std::error_code error;
   if (!fs::is_directory(folder, error)) return;
   std::vector<fs::path> paths;
@@ -59,20 +82,21 @@ void add_files(std::vector<Sample> &samples, const std::string &language, const 
     }
   }
   std::sort(paths.begin(), paths.end());
+  paths.erase(paths.begin(), paths.begin() + static_cast<long>(std::min(offset, paths.size())));
   if (paths.size() > limit) paths.resize(limit);
-  for (const auto &path : paths) samples.push_back({language, path.string(), first_lines(path)});
+  for (const auto &path : paths) samples.push_back({current_set, language, path.string(), cut(path)});
 }
 
 void add_file(std::vector<Sample> &samples, const std::string &language, const fs::path &path) {
   std::error_code error;
-  if (fs::is_regular_file(path, error)) samples.push_back({language, path.string(), first_lines(path)});
+  if (fs::is_regular_file(path, error)) samples.push_back({current_set, language, path.string(), first_lines(path)});
 }
 
 std::vector<Sample> collect(const fs::path &source) {
   std::vector<Sample> samples;
   // Written for this benchmark, one folder per expected answer.
   for (const auto &entry : fs::directory_iterator(source / "bench/samples")) {
-    if (entry.is_directory()) add_files(samples, entry.path().filename().string(), entry.path(), {""});
+    if (entry.is_directory() && entry.path().filename() != "heldout") add_files(samples, entry.path().filename().string(), entry.path(), {""});
   }
   // The project's own files.
   add_files(samples, "cpp", source / "tintara", {".cpp"});
@@ -89,6 +113,37 @@ std::vector<Sample> collect(const fs::path &source) {
   add_files(samples, "lua", "/usr/share/highlight/langDefs", {".lang"}, 10);
   add_files(samples, "python", "/usr/share/doc/highlight/examples", {".py"});
   add_files(samples, "perl", "/usr/share/doc/highlight/examples", {".pl", ".pm"});
+
+  current_set = "held-out";
+  std::error_code error;
+  for (const auto &entry : fs::directory_iterator(source / "bench/samples/heldout", error)) {
+    if (entry.is_directory()) add_files(samples, entry.path().filename().string(), entry.path(), {""});
+  }
+  const struct {
+    const char *language;
+    const char *folder;
+    std::vector<std::string> endings;
+    std::size_t limit;
+    std::size_t offset;
+  } debian[] = {
+      {"python", "/usr/lib/python3/dist-packages/yaml", {".py"}, 8, 0},
+      {"ruby", "/usr/lib/ruby/3.1.0", {".rb"}, 8, 0},
+      {"perl", "/usr/share/perl5/Dpkg", {".pm"}, 8, 0},
+      {"c", "/usr/share/doc/zlib1g-dev/examples", {".c"}, 4, 0},
+      {"c", "/usr/share/doc/nettle-dev/examples", {".c"}, 4, 0},
+      {"cpp", "/usr/share/doc/nlohmann-json3-dev/examples", {".cpp"}, 8, 0},
+      {"go", "/usr/share/doc/git/contrib/persistent-https", {".go"}, 8, 0},
+      {"sh", "/usr/share/doc/git/contrib", {".sh"}, 8, 0},
+      {"sql", "/usr/share/postgresql/15/extension", {".sql"}, 8, 0},
+      {"css", "/usr/share/doc/python3/_static", {".css"}, 4, 0},
+      {"css", "/usr/share/doc/nodejs/api/assets", {".css"}, 4, 0},
+      {"js", "/usr/share/doc/nodejs/api/assets", {".js"}, 4, 0},
+      {"html", "/usr/share/doc/valgrind/html", {".html"}, 6, 0},
+      {"json", "/usr/share/doc/nodejs/api", {".json"}, 4, 0},
+      {"lua", "/usr/share/highlight/themes", {".theme"}, 8, 100},
+      {"lua", "/usr/share/highlight/langDefs", {".lang"}, 8, 100},
+  };
+  for (const auto &row : debian) add_files(samples, row.language, row.folder, row.endings, row.limit, row.offset, excerpt);
   return samples;
 }
 
@@ -97,33 +152,7 @@ std::string guess(const std::string &code) {
   return answer ? answer.get() : "";
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  const fs::path source = argc > 1 ? argv[1] : SORVANE_SOURCE_DIR;
-  const auto samples = collect(source);
-  if (samples.empty()) {
-    std::fprintf(stderr, "detector_bench: no samples below %s\n", source.c_str());
-    return 1;
-  }
-  const auto load_start = std::chrono::steady_clock::now();
-  (void)guess("x");
-  const double load_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - load_start).count();
-
-  std::map<std::string, Tally> tallies;
-  for (const auto &sample : samples) {
-    std::string answer;
-    const auto start = std::chrono::steady_clock::now();
-    for (int repeat = 0; repeat < kRepeats; ++repeat) answer = guess(sample.code);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    Tally &tally = tallies[sample.language];
-    ++tally.samples;
-    tally.microseconds += std::chrono::duration<double, std::micro>(elapsed).count() / kRepeats;
-    if (answer == sample.language) ++tally.correct;
-    else ++tally.wrong[answer.empty() ? "\"\"" : answer];
-  }
-
-  std::printf("first guess (loads the data): %.1f ms\n\n", load_ms);
+void report(const std::map<std::string, Tally> &tallies) {
   std::printf("%-8s %7s %7s %9s %10s  %s\n", "language", "samples", "correct", "accuracy", "us/guess", "wrong answers");
   int all_samples = 0;
   int all_correct = 0;
@@ -139,5 +168,39 @@ int main(int argc, char **argv) {
   }
   std::printf("%-8s %7d %7d %8.0f%% %10.0f\n", "all", all_samples, all_correct, 100.0 * all_correct / all_samples,
               all_microseconds / all_samples);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const fs::path source = argc > 1 ? argv[1] : SORVANE_SOURCE_DIR;
+  const auto samples = collect(source);
+  if (samples.empty()) {
+    std::fprintf(stderr, "detector_bench: no samples below %s\n", source.c_str());
+    return 1;
+  }
+  const auto load_start = std::chrono::steady_clock::now();
+  (void)guess("x");
+  const double load_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - load_start).count();
+
+  std::map<std::string, std::map<std::string, Tally>> sets;
+  for (const auto &sample : samples) {
+    auto &tallies = sets[sample.set];
+    std::string answer;
+    const auto start = std::chrono::steady_clock::now();
+    for (int repeat = 0; repeat < kRepeats; ++repeat) answer = guess(sample.code);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    Tally &tally = tallies[sample.language];
+    ++tally.samples;
+    tally.microseconds += std::chrono::duration<double, std::micro>(elapsed).count() / kRepeats;
+    if (answer == sample.language) ++tally.correct;
+    else ++tally.wrong[answer.empty() ? "\"\"" : answer];
+  }
+
+  std::printf("first guess (loads the data): %.1f ms\n", load_ms);
+  for (const char *set : {"tuning", "held-out"}) {
+    std::printf("\n%s samples\n", set);
+    report(sets[set]);
+  }
   return 0;
 }

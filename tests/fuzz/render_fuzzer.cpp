@@ -109,10 +109,17 @@ void chooseOptions(Settings &settings, std::uint8_t first, std::uint8_t second) 
   settings.tableExtension = !bit(second, 7);
 }
 
+// Every forked worker makes its own folder; none should outlive its worker.
+void removeScratch() {
+  std::error_code ignored;
+  fs::remove_all(scratch().root, ignored);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   scratch();
+  std::atexit(removeScratch);
   cmark_gfm_core_extensions_ensure_registered();
   Settings::shared();
   return 0;

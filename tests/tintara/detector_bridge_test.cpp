@@ -79,13 +79,20 @@ TEST_F(DetectorBridge, GuessesCommonLanguagesAsEngineNames) {
       {"public class Hello {\n    public static void main(String[] args) {\n        System.out.println(\"Hi\");\n    }\n}\n",
        "java"},
       {"const fs = require('fs');\nfunction twice(a) { return a * 2; }\nconsole.log(twice(2));\n", "js"},
+      // Languages whose samples are few, or whose text has none of the
+      // marks of code the prose test looks for.
+      {"package main\n\nimport \"fmt\"\n\nfunc main() {\n\tfmt.Println(\"hi\")\n}\n", "go"},
+      {"<?php\n$name = $_GET['name'];\necho \"Hello \" . $name;\n", "php"},
+      {"database:\n  host: localhost\n  port: 5432\nlogging:\n  level: debug\n", "yaml"},
+      {"Default = { Colour=\"#000000\" }\nNumber  = { Colour=\"#800080\", Bold=true }\n", "lua"},
   };
   for (const auto &row : cases) EXPECT_EQ(guess(row.code), row.language) << row.code;
 }
 
 TEST_F(DetectorBridge, ProseAndEmptyTextGiveTheEmptyName) {
   for (const char *text : {"", " \n\t\n", "Hello world\n", "The quick brown fox jumps over the lazy dog. It was a sunny day.\n",
-                           "Dear team,\n\nthank you for the meeting (and the coffee). Notes follow tomorrow.\n"}) {
+                           "Dear team,\n\nthank you for the meeting (and the coffee). Notes follow tomorrow.\n",
+                           "None of the above. Select one from the list.\n", "Note: read this first.\n"}) {
     EXPECT_EQ(guess(text), "") << text;
   }
 }

@@ -49,6 +49,7 @@ TEST(DetectorParts, TokensCountWordsPunctuationAndMarkers) {
       {"# comment\nself.value == 42", {"COMMENT#", "self", ".value", "=="}},
       {"-- lua comment\nlocal t", {"COMMENT--", "local", "t"}},
       {"<!-- x -->\n<p>", {"COMMENT<!--", "<", "p", ">"}},
+      {"$this->name = $1; @Override", {"$this", "->", "name", "=", "$1", ";", "@Override"}},
       // Control characters are neither space nor punctuation: skipped, not looped on for ever.
       {"a\x01" "b \x7f\x1b+ \x08", {"a", "b", "+"}},
   };

@@ -26,27 +26,66 @@ bool looks_like_prose(std::string_view content) {
   return letters;
 }
 
+constexpr double kFullWeightTokens = 40;
+
 // log P(language) + the sum of log P(token | language); a token the
 // language's samples never hold counts as 1 / all sample tokens.
-double score(const Model &model, const LanguageSamples &samples,
+double score(const Model &model, const std::string &language, const LanguageSamples &samples,
              const std::unordered_map<std::string, int> &token_counts) {
   const double unseen = std::log(1.0 / static_cast<double>(std::max(model.sample_tokens, 1L)));
   const double total = static_cast<double>(std::max(samples.tokens, 1L));
-  double sum = std::log(static_cast<double>(std::max(samples.documents, 1L)) /
-                        static_cast<double>(std::max(model.sample_documents, 1L)));
+  double likelihood = 0;
+  long tokens = 0;
   for (const auto &[token, occurrences] : token_counts) {
     const auto found = samples.counts.find(token);
     const double probability = found != samples.counts.end() ? std::log(found->second / total) : unseen;
-    sum += probability * occurrences;
+    likelihood += probability * occurrences;
+    tokens += occurrences;
   }
-  return sum;
+  // The tokens of code are far from independent ("{" comes with "}"): taken
+  // at face value a long block's likelihood drowns the prior and the
+  // signatures. Past a block's first tokens their evidence is tempered.
+  const double tempering = std::min(1.0, kFullWeightTokens / static_cast<double>(std::max(tokens, 1L)));
+  return std::log(model.prior_of(language)) + likelihood * tempering;
+}
+
+// The summed weights of the signatures that match, by language; each
+// pattern runs once per guess, only for languages among the candidates.
+std::unordered_map<std::string, double> signature_weights(const Model &model, std::string_view content,
+                                                          const std::vector<std::string> &candidates) {
+  std::unordered_map<std::string, double> weights;
+  for (const auto &signature : model.signatures) {
+    if (std::find(candidates.begin(), candidates.end(), signature.language) == candidates.end()) continue;
+    if (signature.pattern->search(content)) weights[signature.language] += signature.weight;
+  }
+  return weights;
+}
+
+// Only a strong signature speaks against the prose test: weaker ones, such as
+// Python's "None" or a line opening with "git", occur in sentences too.
+constexpr double kProofWeight = 8;
+
+bool outweighs_prose(const std::unordered_map<std::string, double> &weights) {
+  for (const auto &[language, weight] : weights) {
+    if (weight >= kProofWeight) return true;
+  }
+  return false;
+}
+
+double weight_of(const std::unordered_map<std::string, double> &weights, const std::string &language) {
+  const auto found = weights.find(language);
+  return found != weights.end() ? found->second : 0.0;
 }
 
 }  // namespace
 
 std::vector<std::string> rank_candidates(const Model &model, std::string_view content,
                                          const std::vector<std::string> &candidates) {
-  if (candidates.empty() || looks_like_prose(content)) return {};
+  if (candidates.empty()) return {};
+  // Data files such as YAML hold none of the marks of code the prose test
+  // looks for; a signature of a candidate speaks for code.
+  const auto signatures = signature_weights(model, content, candidates);
+  if (looks_like_prose(content) && !outweighs_prose(signatures)) return {};
   std::unordered_map<std::string, int> token_counts;
   for (auto &token : tokenize(content)) ++token_counts[std::move(token)];
   // Without a token only the share of samples would speak.
@@ -59,7 +98,7 @@ std::vector<std::string> rank_candidates(const Model &model, std::string_view co
     if (language.empty() || !seen.insert(language).second) continue;
     const auto samples = model.samples.find(language);
     if (samples == model.samples.end()) unscored.push_back(language);
-    else scored.emplace_back(score(model, samples->second, token_counts), language);
+    else scored.emplace_back(score(model, language, samples->second, token_counts) + weight_of(signatures, language), language);
   }
   std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
   std::vector<std::string> ranked;

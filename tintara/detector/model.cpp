@@ -24,6 +24,11 @@ std::vector<std::string> ContentRuleEntry::languages_for(std::string_view conten
   return {};
 }
 
+double Model::prior_of(const std::string &language) const {
+  const auto found = priors.find(language);
+  return found != priors.end() ? found->second : default_prior;
+}
+
 const ContentRuleEntry *Model::content_rules_for(const std::string &extension) const {
   for (const auto &entry : content_rules) {
     for (const auto &candidate : entry.extensions) {
@@ -43,6 +48,7 @@ class ModelReader {
     const std::string &kind = fields[0];
     if (kind == "tokens" && fields.size() >= 4) return read_tokens(fields);
     if (kind == "match" && fields.size() == 3) return read_match(fields);
+    if (kind == "signature" && fields.size() == 4) return read_signature(fields);
     if (kind == "rule" && !model_.content_rules.empty()) {
       model_.content_rules.back().rules.push_back({{fields.begin() + 1, fields.end()}, {}, {}});
       return;
@@ -57,6 +63,7 @@ class ModelReader {
     else if (kind == "extension") model_.extensions[fields[1]].push_back(fields[2]);
     else if (kind == "filename") model_.filenames[fields[1]].push_back(fields[2]);
     else if (kind == "interpreter") model_.interpreters[fields[1]].push_back(fields[2]);
+    else if (kind == "prior") read_prior(fields);
     else if (kind == "samples") {
       model_.sample_documents = std::stol(fields[1]);
       model_.sample_tokens = std::stol(fields[2]);
@@ -64,13 +71,29 @@ class ModelReader {
   }
 
  private:
-  void read_match(const std::vector<std::string> &fields) {
-    if (model_.content_rules.empty() || model_.content_rules.back().rules.empty()) return;
-    auto &pattern = patterns_[fields[2]];
+  std::shared_ptr<const RubyPattern> compiled(const std::string &text) {
+    auto &pattern = patterns_[text];
     if (!pattern) {
-      pattern = std::make_shared<const RubyPattern>(fields[2]);
+      pattern = std::make_shared<const RubyPattern>(text);
       if (!pattern->valid()) ++model_.uncompiled_patterns;
     }
+    return pattern;
+  }
+
+  void read_signature(const std::vector<std::string> &fields) {
+    model_.signatures.push_back({fields[1], std::stod(fields[2]), compiled(fields[3])});
+  }
+
+  void read_prior(const std::vector<std::string> &fields) {
+    const double weight = std::stod(fields[2]);
+    if (!(weight > 0)) return;
+    if (fields[1] == "*") model_.default_prior = weight;
+    else model_.priors[fields[1]] = weight;
+  }
+
+  void read_match(const std::vector<std::string> &fields) {
+    if (model_.content_rules.empty() || model_.content_rules.back().rules.empty()) return;
+    auto pattern = compiled(fields[2]);
     auto &rule = model_.content_rules.back().rules.back();
     (fields[1] == "-" ? rule.forbidden : rule.required).push_back(pattern);
   }

@@ -33,6 +33,16 @@ struct ContentRuleEntry {
   std::vector<std::string> languages_for(std::string_view content) const;
 };
 
+// A construct that marks one language, such as Go's "package main" or PHP's
+// "$this->": the classifier adds its weight (in natural-log units) to that
+// language's score when the pattern matches. The samples of several common
+// languages are too few for their tokens alone to speak for them.
+struct Signature {
+  std::string language;
+  double weight = 0;
+  std::shared_ptr<const RubyPattern> pattern;
+};
+
 struct LanguageSamples {
   long documents = 0;
   long tokens = 0;
@@ -53,6 +63,14 @@ struct Model {
   long sample_documents = 0;
   long sample_tokens = 0;
   std::unordered_map<std::string, LanguageSamples> samples;
+  // Relative weights of languages in code blocks of documents; the share of
+  // the classifier's sample files says how the samples were gathered, not
+  // what people write.
+  std::unordered_map<std::string, double> priors;
+  double default_prior = 1.0;
+  std::vector<Signature> signatures;
+
+  double prior_of(const std::string &language) const;
 
   // The entry of content rules for an extension (lower-case, with its dot).
   const ContentRuleEntry *content_rules_for(const std::string &extension) const;

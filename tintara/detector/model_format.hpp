@@ -12,6 +12,9 @@
 //   match       + | - <pattern>           must (+) or must not (-) match
 //   samples     <documents> <tokens>      totals of the classifier's samples
 //   tokens      <name> <documents> <tokens> [<token> <count> ...]
+//   prior       <name> <weight>           how often code blocks hold it
+//   prior       * <weight>                the weight of every other language
+//   signature   <name> <weight> <pattern> a construct only that language has
 //
 // Fields are escaped so that they hold no tab or line feed.
 #pragma once
@@ -23,7 +26,7 @@
 namespace tintara::detector {
 
 inline constexpr std::string_view kModelMagic = "sorvane-detector";
-inline constexpr int kModelVersion = 1;
+inline constexpr int kModelVersion = 3;
 
 // "\\" for a backslash, "\t" and "\n" for tab and line feed.
 std::string escape_field(std::string_view text);

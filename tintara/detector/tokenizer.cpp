@@ -142,7 +142,11 @@ class Tokenizer {
       number();
     } else if (is_word_start(c)) {
       word(at_);
-    } else if ((c == '#' || c == '.') && is_word_start(peek(1))) {
+    } else if ((c == '#' || c == '.' || c == '$' || c == '@') && is_word_start(peek(1))) {
+      // The samples keep "#define", ".value", "$this" and "@Override" whole.
+      const std::size_t start = at_++;
+      word(start);
+    } else if (c == '$' && is_digit(peek(1))) {
       const std::size_t start = at_++;
       word(start);
     } else {

@@ -139,6 +139,34 @@ void write_heuristics(std::ostream &out, const YamlNode &root, const std::map<st
   }
 }
 
+// Weights are numbers above zero; a misspelt language name would silently
+// leave its language at the default weight, so it stops the build.
+void write_priors(std::ostream &out, const YamlNode &root, const json &languages) {
+  const auto *priors = root.find("priors");
+  if (priors == nullptr) return;
+  for (const auto &[name, weight] : priors->entries) {
+    if (name != "*" && !languages.contains(name)) throw std::runtime_error("prior for unknown language " + name);
+    if (!(std::stod(weight.text) > 0)) throw std::runtime_error("prior of " + name + " is not above zero");
+    out << record({"prior", name, weight.text});
+  }
+}
+
+void write_signatures(std::ostream &out, const YamlNode &root, const json &languages) {
+  const auto *signatures = root.find("signatures");
+  if (signatures == nullptr) return;
+  for (const auto &signature : signatures->items) {
+    const auto *language = signature.find("language");
+    const auto *weight = signature.find("weight");
+    const auto *pattern = signature.find("pattern");
+    if (language == nullptr || weight == nullptr || pattern == nullptr) {
+      throw std::runtime_error("a signature needs language, weight and pattern");
+    }
+    if (!languages.contains(language->text)) throw std::runtime_error("signature for unknown language " + language->text);
+    std::stod(weight->text);
+    out << record({"signature", language->text, weight->text, pattern_text(*pattern)});
+  }
+}
+
 void write_samples(std::ostream &out, const json &samples) {
   out << record({"samples", std::to_string(samples["languages_total"].get<long>()),
                  std::to_string(samples["tokens_total"].get<long>())});
@@ -180,6 +208,8 @@ int main(int argc, char **argv) {
       write_languages(out, languages, definitions);
       write_heuristics(out, heuristics, named);
       write_heuristics(out, own_rules, named);
+      write_priors(out, own_rules, languages);
+      write_signatures(out, own_rules, languages);
       write_samples(out, samples);
       if (!out.flush()) throw std::runtime_error("cannot write " + partial);
     }

@@ -1,0 +1,5 @@
+while (my $line = <STDIN>) {
+    chomp $line;
+    next unless $line =~ /^(\w+)=(.*)$/;
+    $config{$1} = $2;
+}

@@ -1,0 +1,4 @@
+person = { name: "Alice", age: 30 }
+person.each do |key, value|
+  puts "#{key}: #{value}"
+end

@@ -1,0 +1,5 @@
+for file in *.log; do
+  if [ -s "$file" ]; then
+    gzip -9 "$file"
+  fi
+done
