@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <exception>
+#include <new>
 #include <system_error>
 
 namespace sorvane::cli {
@@ -71,6 +74,17 @@ void write_page(RunState &state, const fs::path &argument, const fs::path &sourc
   ++state.n;
 }
 
+std::string describe(const std::exception &error) {
+  if (dynamic_cast<const std::bad_alloc *>(&error)) return std::error_code(ENOMEM, std::generic_category()).message();
+  return error.what();
+}
+
+[[noreturn]] void report_processing_error(const fs::path &argument, const std::string &description) {
+  print_err("Error processing " + argument.string() + ": " + description);
+  OSLog::cli().error("Error processing the file %{private}@: %{public}@", argument.string(), description);
+  throw ProgramExit{1};
+}
+
 Appearance appearance_of(const std::string &type) { return type == "Light" ? Appearance::light : Appearance::dark; }
 
 void process_file(RunState &state, const fs::path &argument) {
@@ -89,14 +103,11 @@ void process_file(RunState &state, const fs::path &argument) {
         state.settings->getCompleteHTML(argument.filename().string(), body, "", "", folder, appearance);
     write_page(state, argument, source, page);
   } catch (const ProcessingError &error) {
-    print_err("Error processing " + argument.string() + ": " + error.description);
-    OSLog::cli().error("Error processing the file %{private}@: %{public}@", argument.string(), error.description);
-    throw ProgramExit{1};
-  } catch (const CMARK_Error &error) {
-    const std::string description = error.what();
-    print_err("Error processing " + argument.string() + ": " + description);
-    OSLog::cli().error("Error processing the file %{private}@: %{public}@", argument.string(), description);
-    throw ProgramExit{1};
+    report_processing_error(argument, error.description);
+  } catch (const std::exception &error) {
+    // CMARK_Error, and whatever else a render of a hostile document may throw
+    // (a document too large for the memory left): reported, never a crash.
+    report_processing_error(argument, describe(error));
   }
 }
 

@@ -177,4 +177,20 @@ TEST_F(RenderLoopTest, TextBundles) {
   EXPECT_EQ(neither.err, "Unable to read the file " + path("empty.textbundle/text.markdown").string() + "\n");
 }
 
+TEST_F(RenderLoopTest, DocumentTooLargeForTheMemoryLeftIsAnErrorNotACrash) {
+  // A sparse file of 400 MiB (under the size the renderer accepts) in a
+  // process limited to about 300 MB of address space.
+  std::ofstream(path("big.md")).close();
+  fs::resize_file(path("big.md"), 400u * 1024u * 1024u);
+  ProcessOptions options;
+  options.working_directory = folder.path();
+  options.environment = folder.user_environment();
+  const auto r = run_process({"/bin/sh", "-c", "ulimit -v 300000 && exec \"$0\" \"$@\"", SORVANE_CLI_PROGRAM,
+                              "big.md", "-o", "big.html"},
+                             options);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_EQ(r.err, "Error processing " + path("big.md").string() + ": Cannot allocate memory\n");
+  EXPECT_FALSE(fs::exists(path("big.html")));
+}
+
 }  // namespace
