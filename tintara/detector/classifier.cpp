@@ -27,18 +27,23 @@ bool looks_like_prose(std::string_view content) {
 }
 
 constexpr double kFullWeightTokens = 40;
+constexpr double kBackgroundShare = 0.1;
 
 // log P(language) + the sum of log P(token | language); a token the
 // language's samples never hold counts as 1 / all sample tokens.
 double score(const Model &model, const std::string &language, const LanguageSamples &samples,
              const std::unordered_map<std::string, int> &token_counts) {
-  const double unseen = std::log(1.0 / static_cast<double>(std::max(model.sample_tokens, 1L)));
+  const double all_tokens = static_cast<double>(std::max(model.sample_tokens, 1L));
+  const double unseen = std::log(1.0 / all_tokens);
   const double total = static_cast<double>(std::max(samples.tokens, 1L));
   double likelihood = 0;
   long tokens = 0;
   for (const auto &[token, occurrences] : token_counts) {
     const auto found = samples.counts.find(token);
-    const double probability = found != samples.counts.end() ? std::log(found->second / total) : unseen;
+    const auto everywhere = model.all_counts.find(token);
+    const double floor = everywhere != model.all_counts.end() ? kBackgroundShare * everywhere->second / all_tokens : 0.0;
+    const double seen = found != samples.counts.end() ? found->second / total : 0.0;
+    const double probability = std::max(seen, floor) > 0 ? std::log(std::max(seen, floor)) : unseen;
     likelihood += probability * occurrences;
     tokens += occurrences;
   }

@@ -129,6 +129,9 @@ Model load_model(const std::string &path) {
   } catch (const std::exception &) {
     return Model{};
   }
+  for (const auto &[language, samples] : model.samples) {
+    for (const auto &[token, count] : samples.counts) model.all_counts[token] += count;
+  }
   return model;
 }
 

@@ -63,6 +63,8 @@ struct Model {
   long sample_documents = 0;
   long sample_tokens = 0;
   std::unordered_map<std::string, LanguageSamples> samples;
+  // Each token's count over the samples of every language.
+  std::unordered_map<std::string, long> all_counts;
   // Relative weights of languages in code blocks of documents; the share of
   // the classifier's sample files says how the samples were gathered, not
   // what people write.
