@@ -193,4 +193,27 @@ TEST_F(RenderLoopTest, DocumentTooLargeForTheMemoryLeftIsAnErrorNotACrash) {
   EXPECT_FALSE(fs::exists(path("big.html")));
 }
 
+TEST_F(RenderLoopTest, NoCurrentDirectory) {
+  // The shell removes the folder it stands in, then starts the program there
+  // under a relative name.
+  const fs::path program = SORVANE_CLI_PROGRAM;
+  ProcessOptions options;
+  options.working_directory = folder.path();
+  options.environment = folder.user_environment();
+  options.environment["PATH"] = program.parent_path().string() + ":/usr/bin:/bin";
+  const std::string script = "mkdir gone && cd gone && rmdir \"$PWD\" && exec sorvane_cli \"$@\"";
+  const auto run_there = [&](const std::string &file) {
+    return run_process({"/bin/sh", "-c", script, "sh", file}, options);
+  };
+  folder.write("notes.md", "# Notes\n");
+
+  const auto absolute = run_there(path("notes.md").string());
+  EXPECT_EQ(absolute.exit_code, 0) << absolute.err;
+  EXPECT_NE(absolute.out.find("Notes</h1>"), std::string::npos);
+
+  const auto relative = run_there("notes.md");
+  EXPECT_EQ(relative.exit_code, 127) << relative.err;
+  EXPECT_EQ(relative.err, "Unable to read the file notes.md\n");
+}
+
 }  // namespace
