@@ -4,22 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using sorvane::testing::ProcessOptions;
 using sorvane::testing::ProcessResult;
 using sorvane::testing::run_process;
+using sorvane::testing::read_file;
 using sorvane::testing::TemporaryFolder;
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 const std::string &help() {
   static const std::string text = read_file(SORVANE_TEST_FIXTURES "/help.txt");

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -14,14 +12,8 @@ namespace fs = std::filesystem;
 using sorvane::testing::ProcessOptions;
 using sorvane::testing::ProcessResult;
 using sorvane::testing::run_process;
+using sorvane::testing::read_file;
 using sorvane::testing::TemporaryFolder;
-
-std::string read_file(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class RenderLoopTest : public ::testing::Test {
  protected:

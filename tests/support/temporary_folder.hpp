@@ -7,6 +7,9 @@
 
 namespace sorvane::testing {
 
+// The whole contents of a file; empty when it cannot be read.
+std::string read_file(const std::filesystem::path &path);
+
 class TemporaryFolder {
  public:
   TemporaryFolder();

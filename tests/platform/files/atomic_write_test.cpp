@@ -3,21 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace {
 
 using sorvane::platform::write_file_atomically;
+using sorvane::testing::read_file;
 using sorvane::testing::TemporaryFolder;
-
-std::string read_file(const std::filesystem::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(AtomicWrite, ReplacesKeepingTheModeOfAnExistingFile) {
   TemporaryFolder folder;
