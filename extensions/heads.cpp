@@ -55,7 +55,7 @@ void html_render(cmark_syntax_extension * /*extension*/, cmark_html_renderer *re
   cmark_html_render_cr(html);
   cmark_strbuf_puts(html, "<h");
   put_level(html, level);
-  if (std::optional<std::string> anchor = sorvane::extensions::heading_anchor(heading_source(node))) {
+  if (std::optional<std::string> anchor = sorvane::extensions::process_title_pcre2(heading_source(node))) {
     cmark_strbuf_puts(html, " id=\"");
     sorvane_html_escape(html, anchor->data(), static_cast<bufsize_t>(anchor->size()));
     cmark_strbuf_putc(html, '"');

@@ -16,7 +16,7 @@ namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-std::u32string decode_utf8(std::string_view text) {
+std::u32string stringToWstring(std::string_view text) {
   std::u32string code_points;
   code_points.reserve(text.size());
   const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
@@ -37,7 +37,7 @@ std::u32string decode_utf8(std::string_view text) {
   return code_points;
 }
 
-std::string encode_utf8(std::u32string_view code_points) {
+std::string wstringToChar(std::u32string_view code_points) {
   cmark_strbuf buffer;
   cmark_strbuf_init(cmark_get_default_mem_allocator(), &buffer, static_cast<bufsize_t>(code_points.size()));
   for (char32_t code_point : code_points) {
@@ -83,9 +83,9 @@ const PCRE2_re *PCRE2_re::getInstance() {
   return &instance;
 }
 
-std::optional<std::string> heading_anchor(std::string_view title) {
+std::optional<std::string> process_title_pcre2(std::string_view title) {
   const PCRE2_re *patterns = PCRE2_re::getInstance();
-  std::optional<std::u32string> stripped = patterns->stripRegex.replace_all(decode_utf8(title), U"");
+  std::optional<std::u32string> stripped = patterns->stripRegex.replace_all(stringToWstring(title), U"");
   if (!stripped) {
     return std::nullopt;
   }
@@ -94,7 +94,7 @@ std::optional<std::string> heading_anchor(std::string_view title) {
     return std::nullopt;
   }
   lower_case(*hyphenated);
-  return encode_utf8(*hyphenated);
+  return wstringToChar(*hyphenated);
 }
 
 }  // namespace sorvane::extensions
@@ -103,7 +103,7 @@ extern "C" char *process_title(const char *title) {
   if (title == nullptr) {
     return nullptr;
   }
-  std::optional<std::string> anchor = sorvane::extensions::heading_anchor(title);
+  std::optional<std::string> anchor = sorvane::extensions::process_title_pcre2(title);
   if (!anchor) {
     return nullptr;
   }

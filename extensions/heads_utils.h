@@ -44,7 +44,7 @@ class PCRE2_re {
 // The anchor of a heading's source text of the given length (which need not be
 // NUL-terminated; invalid UTF-8 counts as U+FFFD and is removed). None when a
 // pattern cannot run.
-std::optional<std::string> heading_anchor(std::string_view title);
+std::optional<std::string> process_title_pcre2(std::string_view title);
 
 }  // namespace sorvane::extensions
 #endif

@@ -52,7 +52,7 @@ extern "C" char *highlight_format_string2(const char *code, const char *language
   generator->enclose_pre = fragment == 0;
 
   const tintara::DataDir &data = tintara::data_dir();
-  std::string syntax = tintara::guess_file_type(data, tintara::normalise_language_name(language), code);
+  std::string syntax = tintara::guessFileType(data, tintara::normalise_language_name(language), code);
   std::string definition = definition_file(data, syntax);
   const auto &log = tintara::library_log();
   if (definition.empty()) {

@@ -38,7 +38,7 @@ std::string normalise_language_name(std::string_view name) {
   return normalised;
 }
 
-std::string analyze_file(const DataDir &data, std::string_view code) {
+std::string analyzeFile(const DataDir &data, std::string_view code) {
   const std::string first_line(code.substr(0, code.find('\n')));
   for (const auto &[pattern, syntax] : data.first_line_table()) {
     try {
@@ -51,10 +51,10 @@ std::string analyze_file(const DataDir &data, std::string_view code) {
   return {};
 }
 
-std::string guess_file_type(const DataDir &data, std::string_view name, std::string_view code) {
+std::string guessFileType(const DataDir &data, std::string_view name, std::string_view code) {
   std::string lowered = ascii_lower(name);
   if (auto found = data.extension_table().find(lowered); found != data.extension_table().end()) return found->second;
-  if (std::string analysed = analyze_file(data, code); !analysed.empty()) return analysed;
+  if (std::string analysed = analyzeFile(data, code); !analysed.empty()) return analysed;
   return lowered;
 }
 

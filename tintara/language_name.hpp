@@ -14,10 +14,10 @@ std::string normalise_language_name(std::string_view name);
 
 // The syntax of the first first-line pattern that matches the code's first
 // line, or the empty text.
-std::string analyze_file(const DataDir &data, std::string_view code);
+std::string analyzeFile(const DataDir &data, std::string_view code);
 
 // The extension table's syntax for the name, else the first-line analysis,
 // else the name itself.
-std::string guess_file_type(const DataDir &data, std::string_view name, std::string_view code);
+std::string guessFileType(const DataDir &data, std::string_view name, std::string_view code);
 
 }  // namespace tintara

@@ -61,11 +61,11 @@ TEST(LanguageName, ExtensionTableWinsOverTheFirstLine) {
   tintara::DataDir data;
   data.init_search_directories(fixture("data"));
   ASSERT_TRUE(data.load_file_type_config("filetypes"));
-  EXPECT_EQ(tintara::guess_file_type(data, "cpp", "#!/bin/bash\n"), "c");
-  EXPECT_EQ(tintara::guess_file_type(data, "", "#!/bin/bash\necho"), "sh");
-  EXPECT_EQ(tintara::guess_file_type(data, "unknown", "#!/usr/bin/env python\r\nprint(1)"), "python");
-  EXPECT_EQ(tintara::guess_file_type(data, "", "echo\n#!/bin/bash"), "") << "only the first line counts";
-  EXPECT_EQ(tintara::guess_file_type(data, "Ruby", "puts 1"), "ruby");
+  EXPECT_EQ(tintara::guessFileType(data, "cpp", "#!/bin/bash\n"), "c");
+  EXPECT_EQ(tintara::guessFileType(data, "", "#!/bin/bash\necho"), "sh");
+  EXPECT_EQ(tintara::guessFileType(data, "unknown", "#!/usr/bin/env python\r\nprint(1)"), "python");
+  EXPECT_EQ(tintara::guessFileType(data, "", "echo\n#!/bin/bash"), "") << "only the first line counts";
+  EXPECT_EQ(tintara::guessFileType(data, "Ruby", "puts 1"), "ruby");
 }
 
 TEST_F(FormatString, CodeIsColouredWithSpansOfClassHl) {
