@@ -2,6 +2,7 @@
 
 #include "platform/appearance/interface_style.hpp"
 #include "platform/files/atomic_write.hpp"
+#include "platform/files/stream_file.hpp"
 #include "platform/files/write_all.hpp"
 #include "platform/uti/type_identifier.hpp"
 #include "rendering/log_categories.hpp"
@@ -68,7 +69,10 @@ void write_page(RunState &state, const fs::path &argument, const fs::path &sourc
   }
   const fs::path output = output_of(state, argument);
   refuse_overwriting_a_source(state, output, source);
-  const std::string failure = platform::write_file_atomically(output, page);
+  // A device or FIFO (-o /dev/null) is written into: renaming a file over it
+  // would destroy it.
+  const std::string failure = platform::is_stream_file(output) ? platform::write_into_stream_file(output, page)
+                                                               : platform::write_file_atomically(output, page);
   if (!failure.empty()) throw ProcessingError{"unable to write " + output.string() + ": " + failure};
   if (state.verbose) print_out("  ... stored in " + output.string());
   ++state.n;

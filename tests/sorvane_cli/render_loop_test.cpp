@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -207,6 +211,28 @@ TEST_F(RenderLoopTest, NoCurrentDirectory) {
   const auto relative = run_there("notes.md");
   EXPECT_EQ(relative.exit_code, 127) << relative.err;
   EXPECT_EQ(relative.err, "Unable to read the file notes.md\n");
+}
+
+TEST_F(RenderLoopTest, AStreamFileAsOutputIsWrittenIntoAndKept) {
+  folder.write("notes.md", "# Notes\n");
+  const fs::path fifo = path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  const auto unread = run({"notes.md", "-o", "pipe"});
+  EXPECT_EQ(unread.exit_code, 1);
+  EXPECT_EQ(unread.err.rfind("Error processing " + path("notes.md").string() + ": ", 0), 0u) << unread.err;
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const auto read = run({"notes.md", "-o", "pipe"});
+  EXPECT_EQ(read.exit_code, 0) << read.err;
+  std::string page(64 * 1024, '\0');
+  const ssize_t got = ::read(reader, page.data(), page.size());
+  ::close(reader);
+  ASSERT_GT(got, 0);
+  page.resize(static_cast<std::size_t>(got));
+  EXPECT_NE(page.find("Notes</h1>"), std::string::npos);
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
 }
 
 }  // namespace

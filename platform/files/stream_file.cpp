@@ -1,0 +1,30 @@
+#include "platform/files/stream_file.hpp"
+
+#include "platform/files/write_all.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sorvane::platform {
+
+bool is_stream_file(const std::filesystem::path &path) {
+  struct stat status{};
+  if (::stat(path.c_str(), &status) != 0) return false;
+  return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+std::string write_into_stream_file(const std::filesystem::path &path, std::string_view bytes) {
+  // Non-blocking only for the open, so that a FIFO nobody reads fails at once.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  const int flags = ::fcntl(fd, F_GETFL);
+  bool written = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && write_all(fd, bytes);
+  const int error = errno;
+  written = ::close(fd) == 0 && written;
+  return written ? std::string() : std::strerror(written ? errno : error);
+}
+
+}  // namespace sorvane::platform
