@@ -7,6 +7,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 namespace sorvane::preview {
 
 namespace {
@@ -59,6 +61,31 @@ GtkLabel *label(GtkBox *box, const char *initial) {
   return made;
 }
 
+std::string css_rgba(const GdkRGBA &c) {
+  gchar *text = gdk_rgba_to_string(&c);
+  std::string result(text);
+  g_free(text);
+  return result;
+}
+
+// The credits page leaves the view's margins and its links to the web view;
+// give them the theme's colours, so that they read in a dark theme too.
+void matchThemeColours(WebKitWebView *view) {
+  GtkWidget *probe = g_object_ref_sink(gtk_text_view_new());
+  GtkStyleContext *style = gtk_widget_get_style_context(probe);
+  GdkRGBA base{1, 1, 1, 1};
+  GdkRGBA link{0.1, 0.4, 0.8, 1};
+  gtk_style_context_lookup_color(style, "theme_base_color", &base);
+  gtk_style_context_lookup_color(style, "link_color", &link);
+  g_object_unref(probe);
+  webkit_web_view_set_background_color(view, &base);
+  WebKitUserStyleSheet *sheet = webkit_user_style_sheet_new(
+      ("a { color: " + css_rgba(link) + "; }").c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(webkit_web_view_get_user_content_manager(view), sheet);
+  webkit_user_style_sheet_unref(sheet);
+}
+
 }  // namespace
 
 struct AboutWindowController::Views {
@@ -94,12 +121,17 @@ void AboutWindowController::loadWindow(AboutViewController &contentViewControlle
   auto *credits = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
                                                platform::webview::shared_web_context(), nullptr));
   g_object_set(webkit_web_view_get_settings(credits), "enable-javascript", FALSE, nullptr);
+  matchThemeColours(credits);
   gtk_box_pack_start(box, GTK_WIDGET(credits), TRUE, TRUE, 0);
 
   GtkWidget *button = gtk_button_new_with_label("Close");
   gtk_widget_set_halign(button, GTK_ALIGN_END);
   g_signal_connect_swapped(button, "clicked", G_CALLBACK(+[](AboutWindowController *self) { self->cancel(); }), this);
   gtk_box_pack_end(box, button, FALSE, FALSE, 0);
+  // Focus on the button, so that the first selectable label is not shown selected.
+  gtk_widget_set_can_default(button, TRUE);
+  gtk_window_set_default(window_, button);
+  gtk_window_set_focus(window_, button);
 
   views_ = std::make_unique<Views>();
   views_->image = std::make_shared<GtkImageOutlet>(image);

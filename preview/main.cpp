@@ -27,10 +27,21 @@ void useApplicationResources() {
     Settings::appBundleUrl = application->resourcePath();
 }
 
+// The application icon lies in the resource folder, which no icon theme knows
+// when the program runs from the build tree.
+void findApplicationIcon() {
+  if (Settings::appBundleUrl)
+    gtk_icon_theme_append_search_path(gtk_icon_theme_get_default(), Settings::appBundleUrl->c_str());
+}
+
 bool openDisplay(int &argc, char **&argv) {
-  if (gtk_init_check(&argc, &argv)) return true;
-  std::cerr << "lumeris: cannot open the display\n";
-  return false;
+  if (!gtk_init_check(&argc, &argv)) {
+    std::cerr << "lumeris: cannot open the display\n";
+    return false;
+  }
+  findApplicationIcon();
+  preview::followDesktopInterfaceStyle();
+  return true;
 }
 
 int showPreview(int argc, char **argv, const std::filesystem::path &file) {

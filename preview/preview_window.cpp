@@ -1,4 +1,5 @@
 #include "preview/preview_window.hpp"
+#include "platform/appearance/interface_style.hpp"
 
 #include "platform/product.h"
 #include "platform/webview/gtk_toolkit.hpp"
@@ -41,6 +42,11 @@ int writeDataPreview(PreviewViewController &controller, const std::filesystem::p
                               status = out ? 0 : 1;
                             });
   return status;
+}
+
+void followDesktopInterfaceStyle() {
+  const bool dark = platform::interface_style().value_or("Light") != "Light";
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
 }
 
 }  // namespace sorvane::preview

@@ -31,6 +31,11 @@ class PreviewWindow {
   GtkWindow *window_ = nullptr;
 };
 
+// Pages follow the desktop's interface style ("AppleInterfaceStyle") through
+// prefers-color-scheme, which the web views take from the toolkit's dark-theme
+// preference. Call after the toolkit is initialised.
+void followDesktopInterfaceStyle();
+
 // Writes the page of a data-based preview; the error's text goes to `error`.
 // The exit status: 0 when the page was written.
 int writeDataPreview(PreviewViewController &controller, const std::filesystem::path &file, std::ostream &out,

@@ -198,6 +198,19 @@ TEST_F(PreviewWindowTest, LegacyViewShowsTheRenderedPage) {
   EXPECT_EQ(completions, 1);
 }
 
+TEST_F(PreviewWindowTest, DarkDesktopGivesADarkPage) {
+  user.folder().write("home/.config/sorvane/global.json", R"({"AppleInterfaceStyle": "Dark"})");
+  followDesktopInterfaceStyle();
+  auto window = openFixture();
+  auto *view = dynamic_cast<GtkWebView *>(window->controller().legacyWebView().get());
+  ASSERT_NE(view, nullptr);
+  spinFor(std::chrono::milliseconds(300));
+  const Snapshot shot = snapshotOf(view->webkitView());
+  EXPECT_GT(shot.darkPixels, shot.lightPixels) << "the page's background follows the dark desktop";
+  user.folder().write("home/.config/sorvane/global.json", R"({"AppleInterfaceStyle": null})");
+  followDesktopInterfaceStyle();
+}
+
 TEST_F(PreviewWindowTest, ModernViewSendsClickedLinksToTheLauncher) {
   FakePortiva portiva;
   ASSERT_TRUE(portiva.ready()) << "could not own the launcher's name on the private bus";
