@@ -1,4 +1,4 @@
-// Runs every enabled example of cmark-gfm's own specification file through the
+// Runs every enabled example of cmark-gfm's own conformance suite through the
 // system's renderer. The examples carry the library's expected HTML, which this
 // renderer must reproduce exactly.
 #include "tests/extensions/renderer_support.hpp"
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char *kSpecFile = "/usr/share/doc/cmark-gfm/spec.txt.gz";
+constexpr const char *kExamplesFile = "/usr/share/doc/cmark-gfm/spec.txt.gz";
 const std::string kFence(32, '`');
 
 struct Example {
@@ -50,9 +50,9 @@ std::string with_tabs(std::string text) {
   return text;
 }
 
-std::vector<Example> parse_examples(const std::string &spec) {
+std::vector<Example> parse_examples(const std::string &text) {
   std::vector<Example> examples;
-  std::istringstream lines(spec);
+  std::istringstream lines(text);
   std::string line;
   enum { outside, markdown, html } state = outside;
   int line_number = 0;
@@ -83,9 +83,9 @@ std::vector<Example> parse_examples(const std::string &spec) {
   return examples;
 }
 
-TEST(RendererSpecFile, EveryEnabledExampleMatches) {
-  const std::vector<Example> examples = parse_examples(read_compressed(kSpecFile));
-  ASSERT_GT(examples.size(), 600u) << "cannot read " << kSpecFile;
+TEST(RendererConformance, EveryEnabledExampleMatches) {
+  const std::vector<Example> examples = parse_examples(read_compressed(kExamplesFile));
+  ASSERT_GT(examples.size(), 600u) << "cannot read " << kExamplesFile;
 
   int checked = 0;
   for (const Example &example : examples) {
