@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 namespace {
@@ -43,6 +44,47 @@ bool engine_theme_file(tintara::Generator &generator, const std::string &path, s
   return !failure;
 }
 
+// What the engine said of a theme file as it was: a render sets its theme
+// again and again, and asking the engine costs a process each time.
+struct ThemeCheck {
+  std::string engine;
+  std::uintmax_t size = 0;
+  fs::file_time_type modified;
+  std::string error;  // empty: the theme loads
+};
+
+std::map<std::string, ThemeCheck> &theme_checks() {
+  static std::map<std::string, ThemeCheck> checks;
+  return checks;
+}
+
+// The engine's verdict on the theme (a copy of it at `file`): empty when it
+// loads, else its reason.
+std::string check_theme(const std::string &path, const std::string &file) {
+  std::error_code failure;
+  const auto size = fs::file_size(path, failure);
+  const auto modified = failure ? fs::file_time_type() : fs::last_write_time(path, failure);
+  if (!failure) {
+    const auto known = theme_checks().find(path);
+    if (known != theme_checks().end() && known->second.engine == tintara::engine::program() &&
+        known->second.size == size && known->second.modified == modified)
+      return known->second.error;
+  }
+  tintara::ChildResult check = tintara::engine::run({"--print-style", "--stdout", "--config-file=" + file});
+  std::string error;
+  if (!check.succeeded()) {
+    // The engine names the copy; the caller knows the theme by its own path.
+    error = tintara::engine_message(check.err);
+    for (auto at = error.find(file); at != std::string::npos; at = error.find(file, at + path.size())) {
+      error = error.substr(0, at) + path + error.substr(at + file.size());
+    }
+    if (error.empty()) error = check.timed_out ? "the theme took too long to load: " + path : "cannot load " + path;
+  }
+  // A run that timed out says nothing about the file: ask again next time.
+  if (!failure && !check.timed_out) theme_checks()[path] = ThemeCheck{tintara::engine::program(), size, modified, error};
+  return error;
+}
+
 // Loads the theme into the generator; false with the engine's reason.
 bool init_theme(tintara::Generator &generator, const std::string &path, std::string &error) {
   generator.theme_name = path;
@@ -53,16 +95,8 @@ bool init_theme(tintara::Generator &generator, const std::string &path, std::str
   }
   std::string file;
   if (!engine_theme_file(generator, path, file, error)) return false;
-  tintara::ChildResult check = tintara::engine::run({"--print-style", "--stdout", "--config-file=" + file});
-  if (!check.succeeded()) {
-    // The engine names the copy; the caller knows the theme by its own path.
-    error = tintara::engine_message(check.err);
-    for (auto at = error.find(file); at != std::string::npos; at = error.find(file, at + path.size())) {
-      error = error.substr(0, at) + path + error.substr(at + file.size());
-    }
-    if (error.empty()) error = check.timed_out ? "the theme took too long to load: " + path : "cannot load " + path;
-    return false;
-  }
+  error = check_theme(path, file);
+  if (!error.empty()) return false;
   generator.theme_file = file;
   generator.theme_loaded = true;
   return true;

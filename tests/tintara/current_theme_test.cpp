@@ -109,6 +109,22 @@ TEST_F(CurrentTheme, BrokenThemeFailsAndIsLogged) {
   EXPECT_NE(sink.messages("libtintara").back().find("broken.theme"), std::string::npos);
 }
 
+TEST_F(CurrentTheme, ChangedThemeFileIsCheckedAgain) {
+  sorvane::testing::TemporaryFolder folder;
+  const auto theme = folder / "mine.theme";
+  fs::copy_file(fixture("data") + "/themes/fixture-light.theme", theme);
+  EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 0);
+  EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 0) << "an unchanged theme stays good";
+  fs::copy_file(fixture("data") + "/themes/broken.theme", theme, fs::copy_options::overwrite_existing);
+  fs::last_write_time(theme, fs::last_write_time(theme) + std::chrono::seconds(1));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 1) << "the edited file is asked about again";
+  ::testing::internal::GetCapturedStderr();
+  fs::copy_file(fixture("data") + "/themes/fixture-light.theme", theme, fs::copy_options::overwrite_existing);
+  fs::last_write_time(theme, fs::last_write_time(theme) + std::chrono::seconds(2));
+  EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 0);
+}
+
 TEST_F(CurrentTheme, EmptyOrNullArgumentFailsSilently) {
   sorvane::log::MemorySink sink;
   EXPECT_EQ(highlight_set_current_theme(nullptr), 1);
