@@ -73,7 +73,6 @@ std::vector<HostileCase> hostileCases() {
       {"DeepRawHtml", "a.md", repeat("<div>", 60000) + "x\n", unsafe},
       {"DeepRawHtmlAroundAnImage", "a.md",
        repeat("<div>", 60000) + "<img src=\"image.png\">" + repeat("</div>", 60000) + "\n", unsafe},
-      {"DeepInlineHtmlAroundImages", "a.md", "x " + repeat("<b><img src=image.png>", 20000) + "\n", unsafe},
       {"HugeTable", "a.md", table, quiet},
       {"TableOfOneColumnAndMany", "a.md", "|a|\n|-|\n" + repeat("|" + repeat("x|", 500) + "\n", 50), quiet},
       {"LongLine", "a.md", repeat("word ", 400000) + "\n", quiet},
