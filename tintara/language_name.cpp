@@ -28,6 +28,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kAliases{
     {"javascript", "js"},
 }};
 
+// Interpreter lines are cut by the kernel at 256 bytes and an XML declaration
+// is shorter still: a longer first line is none of them, and the mapping's
+// patterns backtrack in time that grows with the square of the line.
+constexpr std::size_t kLongestFirstLine = 1024;
+
 }  // namespace
 
 std::string normalise_language_name(std::string_view name) {
@@ -40,6 +45,7 @@ std::string normalise_language_name(std::string_view name) {
 
 std::string analyzeFile(const DataDir &data, std::string_view code) {
   const std::string first_line(code.substr(0, code.find('\n')));
+  if (first_line.size() > kLongestFirstLine) return {};
   for (const auto &[pattern, syntax] : data.first_line_table()) {
     try {
       boost::xpressive::sregex expression = boost::xpressive::sregex::compile(pattern);
