@@ -4,6 +4,10 @@
 #include "tintara/generator.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/text.hpp"
+#include "tintara/theme_paths.hpp"
+#include "tintara/theme_reader.hpp"
+#include "tintara/theme_records.hpp"
+#include "tintara/theme_text.hpp"
 #include "tintara/tintara.h"
 
 #include <cerrno>
@@ -11,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -27,10 +32,32 @@ std::string theme_path_for(const std::string &name_or_path) {
   return tintara::data_dir().theme_path(name);
 }
 
+// A theme from anywhere but the engine's own data is code from outside: the
+// engine, whose Lua has every library, gets only the tables that the theme
+// leaves when it runs in the sandbox, written out as plain values.
+bool write_plain_theme(const std::string &path, const std::string &file, std::string &error) {
+  const std::optional<std::string> canonical = tintara::canonical_path(path);
+  if (!canonical) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::unique_ptr<HTheme, void (*)(HTheme *)> theme(tintara::evaluate_theme_file(*canonical, error),
+                                                    tintara::release_theme);
+  if (!theme) {
+    error = "Unable to parse lua file '" + *canonical + ": " + error + ".'";
+    return false;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << tintara::theme_file_text(*theme, tintara::ThemeText::as_read);
+  out.close();
+  if (!out) error = "cannot write " + file;
+  return static_cast<bool>(out);
+}
+
 // The engine loads a theme only from a file whose name ends in ".theme", so the
-// theme is copied under such a name into a folder of the generator's own. The
-// copy also keeps the theme as it was when it was set, as a loaded theme would
-// be, whatever later happens to the file or to the current folder.
+// theme goes under such a name into a folder of the generator's own. The file
+// also keeps the theme as it was when it was set, as a loaded theme would be,
+// whatever later happens to the original or to the current folder.
 bool engine_theme_file(tintara::Generator &generator, const std::string &path, std::string &file, std::string &error) {
   if (!generator.theme_folder) generator.theme_folder = std::make_unique<tintara::PrivateFolder>();
   if (!generator.theme_folder->ok()) {
@@ -38,6 +65,7 @@ bool engine_theme_file(tintara::Generator &generator, const std::string &path, s
     return false;
   }
   file = generator.theme_folder->path() + "/current.theme";
+  if (!tintara::in_engine_data(path)) return write_plain_theme(path, file, error);
   std::error_code failure;
   fs::copy_file(path, file, fs::copy_options::overwrite_existing, failure);
   if (failure) error = "cannot open " + path + ": " + failure.message();
