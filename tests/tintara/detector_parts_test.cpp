@@ -56,7 +56,7 @@ TEST(DetectorParts, TokensCountWordsPunctuationAndMarkers) {
   for (const auto &row : cases) EXPECT_EQ(tokenize(row.code), row.tokens) << row.code;
 }
 
-TEST(DetectorParts, FirstSingleAnswerDecidesAndSeveralBecomeCandidates) {
+TEST(DetectorParts, FirstSingleAnswerDecidesAndSeveralAddToTheCandidates) {
   std::vector<Languages> seen;
   auto fixed = [&seen](Languages answer) {
     return [&seen, answer](const std::string &, std::string_view, const Languages &candidates) {
@@ -67,6 +67,11 @@ TEST(DetectorParts, FirstSingleAnswerDecidesAndSeveralBecomeCandidates) {
   Detector several({{"a", fixed({"X", "Y"})}, {"b", fixed({})}, {"c", fixed({"Z", "W"})}});
   EXPECT_EQ(several.language("-", ""), "Z") << "the last list's first name";
   EXPECT_EQ(seen, (std::vector<Languages>{{}, {"X", "Y"}, {"X", "Y"}}));
+
+  seen.clear();
+  Detector adding({{"a", fixed({"X", "Y"})}, {"b", fixed({"Z", "W"})}, {"c", fixed({})}});
+  adding.language("-", "");
+  EXPECT_EQ(seen.back(), (Languages{"X", "Y", "Z", "W"})) << "a later list adds to the earlier one";
 
   seen.clear();
   Detector decided({{"a", fixed({"X", "Y"})}, {"b", fixed({"Q"})}, {"c", fixed({"never"})}});

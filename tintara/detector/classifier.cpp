@@ -1,5 +1,6 @@
 #include "tintara/detector/classifier.hpp"
 
+#include "tintara/detector/interpreter.hpp"
 #include "tintara/detector/tokenizer.hpp"
 
 #include <algorithm>
@@ -54,13 +55,24 @@ double score(const Model &model, const std::string &language, const LanguageSamp
   return std::log(model.prior_of(language)) + likelihood * tempering;
 }
 
+// An interpreter line names its language as plainly as any construct can;
+// it must outweigh the prior of a language that documents seldom quote.
+constexpr double kInterpreterWeight = 12;
+
+bool among(const std::vector<std::string> &languages, const std::string &language) {
+  return std::find(languages.begin(), languages.end(), language) != languages.end();
+}
+
 // The summed weights of the signatures that match, by language; each
 // pattern runs once per guess, only for languages among the candidates.
 std::unordered_map<std::string, double> signature_weights(const Model &model, std::string_view content,
                                                           const std::vector<std::string> &candidates) {
   std::unordered_map<std::string, double> weights;
+  for (const auto &language : interpreter_languages(model, content)) {
+    if (among(candidates, language)) weights[language] = kInterpreterWeight;
+  }
   for (const auto &signature : model.signatures) {
-    if (std::find(candidates.begin(), candidates.end(), signature.language) == candidates.end()) continue;
+    if (!among(candidates, signature.language)) continue;
     if (signature.pattern->search(content)) weights[signature.language] += signature.weight;
   }
   return weights;

@@ -22,7 +22,7 @@ std::string Detector::language(const std::string &file_name, std::string_view co
   for (const auto &strategy : strategies_) {
     last = strategy.run(file_name, content, candidates);
     if (last.size() == 1) return last.front();
-    if (!last.empty()) candidates = last;
+    candidates.insert(candidates.end(), last.begin(), last.end());
   }
   for (const auto &name : last) {
     if (!name.empty()) return name;
