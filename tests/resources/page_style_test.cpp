@@ -197,9 +197,9 @@ TEST_F(PageStyleTest, TaskItemsLoseTheirBulletOtherItemsKeepIt) {
     const auto style = rule.declarations.find("list-style-type");
     const bool hides = style != rule.declarations.end() && style->second == "none";
     if (!hides) continue;
-    // Only an item that opens with its checkbox; never a whole list, which
-    // would take the bullets of its plain items and of outer lists too.
-    EXPECT_EQ(rule.selector, ".markdown-body li:has(> input[type=\"checkbox\"]:first-child)");
+    // Only a bullet item that opens with its checkbox; never a whole list,
+    // which would take the bullets of its plain items and of outer lists too.
+    EXPECT_EQ(rule.selector, ".markdown-body ul > li:has(> input[type=\"checkbox\"]:first-child)");
     taskItemsPlain = true;
   }
   EXPECT_TRUE(taskItemsPlain);
