@@ -41,20 +41,22 @@ std::string installed_model_path() {
 
 void use_model_file(const std::string &path) { model_path_override() = path; }
 
+// Both live until the process ends: freeing them at exit would only cost
+// the exit time.
 const Model &shared_model() {
-  static const Model model = [] {
+  static const Model &model = *new Model([] {
     const std::string path = model_path_override().empty() ? installed_model_path() : model_path_override();
     Model loaded = load_model(path);
     if (loaded.engine_names.empty()) {
       ::tintara::library_log().error("Language detector data not readable at %{public}s", path.c_str());
     }
     return loaded;
-  }();
+  }());
   return model;
 }
 
 Detector &shared_detector() {
-  static Detector detector(default_strategies(shared_model()));
+  static Detector &detector = *new Detector(default_strategies(shared_model()));
   return detector;
 }
 
