@@ -1,5 +1,7 @@
 #include "tintara/engine.hpp"
 
+#include "tintara/process_folder.hpp"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,11 +14,6 @@
 namespace tintara {
 
 namespace {
-
-std::string temporary_root() {
-  const char *root = std::getenv("TMPDIR");
-  return (root != nullptr && *root == '/') ? root : "/tmp";
-}
 
 std::string find_on_path(const std::string &name) {
   const char *path = std::getenv("PATH");
@@ -48,7 +45,8 @@ EngineSettings &settings() {
 }  // namespace
 
 PrivateFolder::PrivateFolder() {
-  std::string pattern = temporary_root() + "/tintara-XXXXXX";
+  if (process_folder().empty()) return;
+  std::string pattern = process_folder() + "/folder-XXXXXX";
   if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
 }
 
@@ -92,14 +90,17 @@ ChildResult run_program(const std::string &folder, const std::vector<std::string
 
 }  // namespace
 
+// Runs share the process's folder: with the options the library passes, the
+// program writes nothing into its working folder, and should it ever, the file
+// goes with the folder.
 ChildResult run(const std::vector<std::string> &options, const std::string &input) {
-  PrivateFolder folder;
-  if (!folder.ok()) {
+  const std::string &folder = process_folder();
+  if (folder.empty()) {
     ChildResult failed;
     failed.error = "cannot make a temporary folder";
     return failed;
   }
-  return run_program(folder.path(), options, input, time_limit());
+  return run_program(folder, options, input, time_limit());
 }
 
 ChildResult run_in(const std::string &folder, const std::vector<std::string> &options,

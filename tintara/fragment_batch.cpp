@@ -153,14 +153,12 @@ bool batching_enabled() {
 
 std::string fragment_settings(const Generator &generator) {
   std::string settings = engine::program();
-  const std::string theme_option = "--config-file=" + generator.theme_file;
   for (const std::string &option : generator.formatting_options(true)) {
-    settings += '\n';
-    // The theme's file is a private copy whose name changes with every generator.
-    if (generator.theme_loaded && option == theme_option) {
-      settings += "theme:" + read_file(generator.theme_file).value_or(generator.theme_file);
+    // The theme counts by its text, whichever file holds it.
+    if (generator.theme && option == "--config-file=" + generator.theme->file()) {
+      settings += "\ntheme:" + generator.theme->text();
     } else {
-      settings += option;
+      settings += '\n' + option;
     }
   }
   return settings;

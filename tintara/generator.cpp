@@ -56,7 +56,7 @@ std::vector<std::string> Generator::options(const OutputForm &form) const {
   if (tab_spaces > 0) out.push_back(option("replace-tabs", std::to_string(tab_spaces)));
   if (!base_font.empty()) out.push_back(option("font", base_font));
   if (!base_font_size.empty()) out.push_back(option("font-size", base_font_size));
-  if (theme_loaded) out.push_back(option("config-file", theme_file));
+  if (theme) out.push_back(option("config-file", theme->file()));
   return out;
 }
 
@@ -72,7 +72,7 @@ std::vector<std::string> Generator::style_sheet_options() const {
   if (omit_version_comment) out.push_back("--no-version-info");
   if (!base_font.empty()) out.push_back(option("font", base_font));
   if (!base_font_size.empty()) out.push_back(option("font-size", base_font_size));
-  if (theme_loaded) out.push_back(option("config-file", theme_file));
+  if (theme) out.push_back(option("config-file", theme->file()));
   return out;
 }
 
