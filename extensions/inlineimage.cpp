@@ -128,8 +128,10 @@ extern "C" cmark_syntax_extension *create_inlineimage_extension(void) {
 
 extern "C" void cmark_syntax_extension_inlineimage_set_wd(cmark_syntax_extension *extension, const char *path) {
   inlineimage_settings *settings = settings_for_writing(extension);
+  // Copied before the old text is freed: the path may be what the getter returned.
+  char *copy = path != nullptr ? copy_with_allocator(path) : nullptr;
   allocator()->free(settings->working_directory);
-  settings->working_directory = path != nullptr ? copy_with_allocator(path) : nullptr;
+  settings->working_directory = copy;
 }
 
 extern "C" void cmark_syntax_extension_inlineimage_set_mime_callback(cmark_syntax_extension *extension,
