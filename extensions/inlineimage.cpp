@@ -1,6 +1,7 @@
 #include "extensions/inlineimage.h"
 
 #include "extensions/inlineimage_data_url.hpp"
+#include "extensions/inlineimage_pass.hpp"
 
 #include <cmark-gfm.h>
 #include <cmark-gfm/parser.h>
@@ -100,6 +101,8 @@ cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser,
     settings = &kNothingSet;
   }
   const bool raw_html = raw_html_allowed(parser);
+  // The images of raw HTML, which the host's callback embeds, share it too.
+  sorvane::extensions::inlineimage::ImagePass pass;
   std::unique_ptr<cmark_iter, IteratorFree> iterator(cmark_iter_new(root));
   for (cmark_event_type event = cmark_iter_next(iterator.get()); event != CMARK_EVENT_DONE;
        event = cmark_iter_next(iterator.get())) {

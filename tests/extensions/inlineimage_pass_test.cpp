@@ -5,6 +5,8 @@
 #include "platform/log/log.hpp"
 
 #include <gmock/gmock.h>
+#include <algorithm>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -124,6 +126,37 @@ TEST_F(InlineImagePass, OnlyRegularFilesAreRead) {
             "Unable to open file pipe.png: Invalid argument (#22)!\n"
             "Unable to open file folder.png: Is a directory (#21)!\n");
   EXPECT_TRUE(mime_.asked.empty()) << "the MIME lookup must not see a FIFO";
+}
+
+TEST_F(InlineImagePass, AFileNamedManyTimesIsLookedAtOnceAndReportedEachTime) {
+  use_mime_by_name();
+  std::ofstream(folder_ / "notes.txt") << "text";
+  cmark_syntax_extension_inlineimage_set_wd(extension(), folder_.c_str());
+  std::ofstream(folder_ / "pixel.png", std::ios::binary) << sorvane::testing::file_bytes(kImages / "img/pixel.png");
+  const std::string html = render("![a](pixel.png) ![b](pixel.png) ![c](notes.txt) ![d](notes.txt)\n");
+  const std::string pixel = "src=\"" + data_url("image/png", kImages / "img/pixel.png") + "\"";
+  ASSERT_NE(html.find(pixel), std::string::npos);
+  EXPECT_NE(html.find(pixel, html.find(pixel) + 1), std::string::npos) << "both references are embedded";
+  EXPECT_EQ(mime_.asked.size(), 2U) << "one look per file and render";
+  EXPECT_EQ(stderr_, "notes.txt (text/plain) is not an image!notes.txt (text/plain) is not an image!");
+  render("![a](pixel.png)\n");
+  EXPECT_EQ(mime_.asked.size(), 3U) << "a new render looks again";
+}
+
+TEST_F(InlineImagePass, ImagesBeyondTheSizeLimitOrThePageBudgetKeepTheirUrl) {
+  const std::string header = sorvane::testing::file_bytes(kImages / "img/pixel.png");
+  std::ofstream(folder_ / "big.png", std::ios::binary) << header << std::string(17u << 20, '\0');
+  std::ofstream(folder_ / "ten.png", std::ios::binary) << header << std::string(10u << 20, '\0');
+  cmark_syntax_extension_inlineimage_set_wd(extension(), folder_.c_str());
+  use_mime_by_name();
+  EXPECT_THAT(render("![b](big.png)\n"), HasSubstr("src=\"big.png\""));
+  EXPECT_THAT(stderr_, HasSubstr("Image big.png is too large to embed: "));
+  std::string document;
+  for (int i = 0; i < 7; ++i) document += "![t](ten.png) ";
+  const std::string html = render(document + "\n");
+  EXPECT_EQ(std::count(html.begin(), html.end(), ','), 6) << "six data URLs of 10 MiB fit into 64 MiB";
+  EXPECT_THAT(html, HasSubstr("src=\"ten.png\""));
+  EXPECT_EQ(stderr_, "Image ten.png is not embedded: the page's images would take more than 67108864 bytes!\n");
 }
 
 TEST_F(InlineImagePass, WithoutRawHtmlOnlyTypesTheRendererKeepsAreEmbedded) {
