@@ -172,6 +172,16 @@ bool renderer_keeps(const char *mime) {
   return !is_dangerous_url(std::string("data:") + mime + ";base64,");
 }
 
+struct BytesLookup {
+  inlineimage_mime_bytes_callback callback = nullptr;
+  void *context = nullptr;
+};
+
+BytesLookup bytes_lookup(const ImageRequest &request, const ImagePass &pass) {
+  if (request.mime_bytes_callback != nullptr) return {request.mime_bytes_callback, request.mime_bytes_context};
+  return {pass.mime_bytes_callback(), pass.mime_bytes_context()};
+}
+
 // What comes of one file the first time the render names it.
 Outcome first_look(const std::string &path, const std::string &file, const ImageRequest &request,
                    const ImagePass &pass) {
@@ -186,7 +196,22 @@ Outcome first_look(const std::string &path, const std::string &file, const Image
   if (!pass.affords(size)) {
     return failure([file] { report_over_budget(file); });
   }
-  const OwnedText mime = mime_type_of(path, request);
+  // With a lookup by bytes the file is read first, and only once.
+  const BytesLookup by_bytes = bytes_lookup(request, pass);
+  std::vector<unsigned char> bytes;
+  bool read = false;
+  auto read_file = [&]() -> int {
+    read = true;
+    return read_whole_file(path, bytes);
+  };
+  if (by_bytes.callback != nullptr) {
+    if (const int error = read_file()) {
+      return failure([file, error] { report_cannot_read(file, error); });
+    }
+  }
+  const OwnedText mime = by_bytes.callback != nullptr
+                             ? OwnedText(by_bytes.callback(path.c_str(), bytes.data(), bytes.size(), by_bytes.context))
+                             : mime_type_of(path, request);
   if (!starts_with(mime.get(), "image/")) {
     const std::string type = mime ? mime.get() : "(null)";
     return failure([file, type] { report_not_an_image(file, type.c_str()); });
@@ -194,9 +219,10 @@ Outcome first_look(const std::string &path, const std::string &file, const Image
   if (request.only_types_safe_without_raw_html && !renderer_keeps(mime.get())) {
     return failure([] {});
   }
-  std::vector<unsigned char> bytes;
-  if (const int error = read_whole_file(path, bytes)) {
-    return failure([file, error] { report_cannot_read(file, error); });
+  if (!read) {
+    if (const int error = read_file()) {
+      return failure([file, error] { report_cannot_read(file, error); });
+    }
   }
   const OwnedText base64(b64_encode(bytes.data(), bytes.size()));
   if (!base64) {

@@ -8,7 +8,10 @@ thread_local ImagePass *current_pass = nullptr;
 
 }  // namespace
 
-ImagePass::ImagePass() : outer_(current_pass) { current_pass = this; }
+ImagePass::ImagePass(inlineimage_mime_bytes_callback mime_bytes_callback, void *mime_bytes_context)
+    : mime_bytes_callback_(mime_bytes_callback), mime_bytes_context_(mime_bytes_context), outer_(current_pass) {
+  current_pass = this;
+}
 
 ImagePass::~ImagePass() { current_pass = outer_; }
 

@@ -4,6 +4,8 @@
 // of gigabytes.
 #pragma once
 
+#include "extensions/inlineimage.h"
+
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -19,7 +21,9 @@ inline constexpr std::size_t kPageImageBytes = 64u << 20;
 class ImagePass {
  public:
   // While it lives, every data URL of the thread's render goes through it.
-  ImagePass();
+  // The bytes lookup, when there is one, serves the images of raw HTML too,
+  // whose host names only the path lookup.
+  explicit ImagePass(inlineimage_mime_bytes_callback mime_bytes_callback = nullptr, void *mime_bytes_context = nullptr);
   ~ImagePass();
   ImagePass(const ImagePass &) = delete;
   ImagePass &operator=(const ImagePass &) = delete;
@@ -41,7 +45,12 @@ class ImagePass {
   // Takes `bytes` from the budget; false, taking nothing, when they do not fit.
   bool spend(std::size_t bytes);
 
+  inlineimage_mime_bytes_callback mime_bytes_callback() const { return mime_bytes_callback_; }
+  void *mime_bytes_context() const { return mime_bytes_context_; }
+
  private:
+  inlineimage_mime_bytes_callback mime_bytes_callback_;
+  void *mime_bytes_context_;
   std::map<std::string, Outcome> outcomes_;
   std::size_t spent_ = 0;
   ImagePass *outer_;

@@ -143,6 +143,39 @@ TEST_F(InlineImagePass, AFileNamedManyTimesIsLookedAtOnceAndReportedEachTime) {
   EXPECT_EQ(mime_.asked.size(), 3U) << "a new render looks again";
 }
 
+// Records the bytes it is shown and answers as the name lookup does.
+struct MimeOfBytes {
+  std::vector<std::string> shown;
+  static char *callback(const char *, const unsigned char *bytes, size_t length, void *context) {
+    static_cast<MimeOfBytes *>(context)->shown.emplace_back(reinterpret_cast<const char *>(bytes), length);
+    return strdup("image/png");
+  }
+};
+
+void embed_raw_html_images(cmark_syntax_extension *, const char *html, const char *, void *, char **out) {
+  if (std::string(html).find("<img") == std::string::npos) return;
+  char *url = get_base64_image((sorvane::testing::kImages / "img/pixel.png").c_str(), nullptr, nullptr);
+  *out = strdup(url != nullptr ? "<img src=\"converted\">" : "<img src=\"failed\">");
+  std::free(url);
+}
+
+TEST_F(InlineImagePass, ALookupByBytesIsShownTheFileReadOnceForMarkdownAndRawHtml) {
+  cmark_syntax_extension_inlineimage_set_wd(extension(), kImages.c_str());
+  use_mime_by_name();
+  MimeOfBytes bytes;
+  cmark_syntax_extension_inlineimage_set_mime_bytes_callback(extension(), MimeOfBytes::callback, &bytes);
+  cmark_syntax_extension_inlineimage_set_unsafe_html_processor_callback(extension(), embed_raw_html_images, nullptr);
+  const std::string html = render("![p](img/pixel.png)\n\n<img src=x>\n");
+  EXPECT_THAT(html, HasSubstr("src=\"" + data_url("image/png", kImages / "img/pixel.png") + "\""));
+  EXPECT_THAT(html, HasSubstr("<img src=\"converted\">"));
+  EXPECT_TRUE(mime_.asked.empty()) << "the path lookup is not asked";
+  ASSERT_EQ(bytes.shown.size(), 1U) << "the raw HTML names the same file, which the render has read already";
+  EXPECT_EQ(bytes.shown[0], sorvane::testing::file_bytes(kImages / "img/pixel.png"));
+  cmark_syntax_extension_inlineimage_set_mime_bytes_callback(extension(), nullptr, nullptr);
+  render("![p](img/pixel.png)\n");
+  EXPECT_EQ(mime_.asked.size(), 1U) << "without it the path lookup answers again";
+}
+
 TEST_F(InlineImagePass, ImagesBeyondTheSizeLimitOrThePageBudgetKeepTheirUrl) {
   const std::string header = sorvane::testing::file_bytes(kImages / "img/pixel.png");
   std::ofstream(folder_ / "big.png", std::ios::binary) << header << std::string(17u << 20, '\0');
