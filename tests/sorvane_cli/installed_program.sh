@@ -7,6 +7,12 @@ build_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
+# Programs and libraries are installed without their debug information.
+while IFS= read -r -d '' file; do
+  if readelf -S --wide "$file" 2>/dev/null | grep -q ' \.debug_'; then
+    echo "installed with debug information: $file"; exit 1
+  fi
+done < <(find "$work/prefix" -type f -print0)
 mkdir -p "$work/home" "$work/docs"
 printf '# Installed\n\n```c\nint main() { return 0; }\n```\n' >"$work/docs/a.md"
 cd "$work/docs"
