@@ -2,6 +2,7 @@
 
 #include "extensions/inlineimage_data_url.hpp"
 #include "extensions/inlineimage_pass.hpp"
+#include "extensions/text_consolidation.hpp"
 
 #include <cmark-gfm.h>
 #include <cmark-gfm/parser.h>
@@ -98,7 +99,7 @@ void rewrite_html(cmark_syntax_extension *extension, cmark_node *node, const inl
 // Embeds the local images of a parsed document. Relative paths resolve
 // against the settings' folder without changing the process's directory.
 cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *root) {
-  cmark_consolidate_text_nodes(root);
+  sorvane::extensions::merge_text_nodes(extension, parser, root);
   const inlineimage_settings *settings = existing_settings(extension);
   if (settings == nullptr) {
     static const inlineimage_settings kNothingSet{};
@@ -128,6 +129,7 @@ cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser,
 
 extern "C" cmark_syntax_extension *create_inlineimage_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("inlineimage");
+  sorvane::extensions::merges_text_nodes(extension);
   cmark_syntax_extension_set_private(extension, init_settings(), release_settings);
   cmark_syntax_extension_set_postprocess_func(extension, postprocess);
   return extension;
