@@ -4,6 +4,7 @@
 #include "platform/product.h"
 #include "platform/webview/web_context.hpp"
 #include "preview/info_dictionary.hpp"
+#include "preview/window_shortcuts.hpp"
 
 #include <webkit2/webkit2.h>
 
@@ -107,6 +108,7 @@ void AboutWindowController::loadWindow(AboutViewController &contentViewControlle
   gtk_window_set_title(window_, "About Sorvane");
   gtk_window_set_icon_name(window_, SORVANE_BUNDLE_IDENTIFIER);
   gtk_window_set_default_size(window_, 420, 560);
+  closeOnShortcuts(window_);
 
   GtkBox *box = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 6));
   gtk_container_set_border_width(GTK_CONTAINER(box), 12);
