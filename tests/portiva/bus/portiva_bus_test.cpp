@@ -110,7 +110,6 @@ TEST_F(PortivaBus, RefusedURLsAnswerFalseAndOpenNothing) {
       "vbscript:msgbox",
       "about:blank",
       "blob:https://example.org/0b6f4c1e",
-      "https://example.org/a b",
       "https://example.org/\nx",
       "https://example.org/" + std::string(64 * 1024, 'a'),
   };
@@ -119,6 +118,16 @@ TEST_F(PortivaBus, RefusedURLsAnswerFalseAndOpenNothing) {
   const std::string last = "https://example.org/last";
   EXPECT_TRUE(proxy.open(last));
   EXPECT_EQ(recordedWhenItHolds(1), std::vector<std::string>{last});
+}
+
+TEST_F(PortivaBus, AddressesAsAWebViewPassesThemOnReachTheHandlerUnchanged) {
+  PortivaProxy proxy;
+  std::vector<std::string> urls = {"https://example.org/100%", "https://example.org/a b?q=50% off"};
+  for (const auto &url : urls) EXPECT_TRUE(proxy.open(url)) << url;
+  auto recorded = recordedWhenItHolds(urls.size());
+  std::sort(recorded.begin(), recorded.end());
+  std::sort(urls.begin(), urls.end());
+  EXPECT_EQ(recorded, urls);
 }
 
 TEST_F(PortivaBus, ServesTwoCallsOnEachOfTwoConnectionsFromOneProcess) {
