@@ -16,13 +16,19 @@ bool usesLightSettings(Appearance appearance) {
   return platform::interface_style().value_or("Light") == "Light";
 }
 
-std::string codeTheme(const Settings &settings, bool light) {
-  if (light) return settings.syntaxThemeLight.empty() ? "acid" : settings.syntaxThemeLight;
-  return settings.syntaxThemeDark.empty() ? "zenburn" : settings.syntaxThemeDark;
+const std::string &codeThemeSetting(const Settings &settings, bool light) {
+  return light ? settings.syntaxThemeLight : settings.syntaxThemeDark;
 }
 
-std::string codeTheme(const Settings &settings, Appearance appearance) {
-  return codeTheme(settings, usesLightSettings(appearance));
+const std::string &codeBackgroundSetting(const Settings &settings, bool light) {
+  return light ? settings.syntaxBackgroundColorLight : settings.syntaxBackgroundColorDark;
+}
+
+std::string wholeFileCodeTheme(const Settings &settings, Appearance appearance) {
+  const bool light = usesLightSettings(appearance);
+  const std::string &theme = codeThemeSetting(settings, light);
+  if (!theme.empty()) return theme;
+  return light ? "acid" : "zenburn";
 }
 
 }  // namespace sorvane::rendering

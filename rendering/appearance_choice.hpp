@@ -11,10 +11,13 @@ namespace sorvane::rendering {
 // a missing interface style counts as "Light" and any other text as dark.
 bool usesLightSettings(Appearance appearance);
 
-// The code theme of the light or dark settings: an empty setting stands for
-// "acid" (light) or "zenburn" (dark), so that code is coloured, and its style
-// sheet is on the page, before the user has chosen a theme.
-std::string codeTheme(const Settings &settings, bool light);
-std::string codeTheme(const Settings &settings, Appearance appearance);
+// The code theme setting of the light or dark settings, empty when none is
+// chosen: Markdown pages then take their code colours from the document style.
+const std::string &codeThemeSetting(const Settings &settings, bool light);
+const std::string &codeBackgroundSetting(const Settings &settings, bool light);
+
+// The theme of whole-file code rendering: an empty setting stands for "acid"
+// (light) or "zenburn" (dark), as the page has no document style there.
+std::string wholeFileCodeTheme(const Settings &settings, Appearance appearance);
 
 }  // namespace sorvane::rendering

@@ -45,8 +45,8 @@ struct ThemeTexts {
 
 ThemeTexts themeTexts(const Settings &settings, Appearance appearance) {
   bool light = rendering::usesLightSettings(appearance);
-  const std::string &theme = light ? settings.syntaxThemeLight : settings.syntaxThemeDark;
-  const std::string &background = light ? settings.syntaxBackgroundColorLight : settings.syntaxBackgroundColorDark;
+  const std::string &theme = rendering::codeThemeSetting(settings, light);
+  const std::string &background = rendering::codeBackgroundSetting(settings, light);
   if (theme.empty()) return {"Inherit from document style", "Inherit from document style"};
   if (background.empty()) return {theme, "use theme settings"};
   if (background == "ignore") return {theme, "use markdown settings"};

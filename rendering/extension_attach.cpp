@@ -79,8 +79,8 @@ void initHighlightDataDirectory(Settings &settings) {
 }
 
 void configureSyntaxHighlight(cmark_syntax_extension *extension, Settings &settings, bool light) {
-  const std::string theme = codeTheme(settings, light);
-  const std::string &background = light ? settings.syntaxBackgroundColorLight : settings.syntaxBackgroundColorDark;
+  const std::string &theme = codeThemeSetting(settings, light);
+  const std::string &background = codeBackgroundSetting(settings, light);
   cmark_syntax_extension_highlight_set_theme_name(extension, theme.c_str());
   cmark_syntax_extension_highlight_set_background_color(extension, background.empty() ? nullptr : background.c_str());
   cmark_syntax_extension_highlight_set_line_number(extension, settings.syntaxLineNumbersOption ? 1 : 0);
@@ -112,8 +112,8 @@ void attachSyntaxHighlight(cmark_parser *parser, Settings &settings, Appearance 
   cmark_parser_attach_syntax_extension(parser, extension);
   OSLog::rendering().debug("Enabled markdown `syntax highlight` extension.\n Theme: %{public}s, background color: "
                            "%{public}s",
-                           codeTheme(settings, light),
-                           light ? settings.syntaxBackgroundColorLight : settings.syntaxBackgroundColorDark);
+                           codeThemeSetting(settings, light),
+                           codeBackgroundSetting(settings, light));
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ namespace sorvane {
 
 namespace {
 
-constexpr const char *kDefaultCodeFontFamily = "ui-monospace, -apple-system, BlinkMacSystemFont, sans-serif";
+// `monospace` before `sans-serif`: where no `ui-monospace` exists (Linux) the
+// columns of the source still line up.
+constexpr const char *kDefaultCodeFontFamily = "ui-monospace, -apple-system, BlinkMacSystemFont, monospace, sans-serif";
 
 // The engine reads the code as a C string; a NUL byte would end the document
 // early, so it shows as U+FFFD as it does on the Markdown road.
@@ -40,7 +42,7 @@ std::optional<std::string> Settings::renderCode(const std::string &text, Appeara
   } else {
     OSLog::rendering().error("Unable to found the `highlight` support dir!");
   }
-  const std::string theme = rendering::codeTheme(*this, forAppearance);
+  const std::string theme = rendering::wholeFileCodeTheme(*this, forAppearance);
 
   highlight_init_generator();
   const int lineNumbers = syntaxLineNumbersOption ? 1 : 0;

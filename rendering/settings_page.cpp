@@ -39,7 +39,7 @@ std::string canvasColour(const std::string &theme) {
 // The style sheet of libtintara's current theme, which whole-file code
 // rendering selected just before.
 std::string highlightedSourceStyle(const Settings &settings, Appearance appearance) {
-  std::string background = canvasColour(rendering::codeTheme(settings, appearance));
+  std::string background = canvasColour(rendering::wholeFileCodeTheme(settings, appearance));
   int status = 0;
   HeapText style(highlight_format_style2(&status, background.c_str()));
   if (status != 0 || !style) return "";

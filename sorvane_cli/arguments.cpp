@@ -138,6 +138,7 @@ void ArgumentParser::parseCluster(const std::string &argument) {
       const bool has_value = i_ + 1 < arguments_.size() && !arguments_[i_ + 1].starts_with("-");
       if (!last || !has_value) fail(state_.programName + ": option -o require a destination path\n");
       state_.dest = file_url(arguments_[i_ + 1]);
+      state_.destNamesFolder = arguments_[i_ + 1].ends_with('/');
       ++i_;
     } else if (letter == "v") {
       state_.verbose = true;

@@ -5,6 +5,7 @@
 #include "platform/files/stream_file.hpp"
 #include "platform/files/write_all.hpp"
 #include "platform/uti/type_identifier.hpp"
+#include "rendering/code_block_pool.hpp"
 #include "rendering/log_categories.hpp"
 #include "rendering/settings.hpp"
 #include "sorvane_cli/arguments.hpp"
@@ -35,6 +36,12 @@ struct ProcessingError {
   std::string description;
 };
 
+// Thrown when a file's page would replace the page of an earlier file of the
+// same run: that file fails, the run goes on with the others.
+struct RefusedPage {
+  std::string description;
+};
+
 fs::path source_of(const fs::path &argument) {
   if (platform::type_identifier(argument) != platform::kTextBundleType) return argument;
   const fs::path md = argument / "text.md";
@@ -43,7 +50,11 @@ fs::path source_of(const fs::path &argument) {
 }
 
 fs::path output_of(const RunState &state, const fs::path &argument) {
-  if (!is_folder(*state.dest)) return *state.dest;
+  if (!is_folder(*state.dest)) {
+    // "-o name/" asks for a folder: never a file of that name instead.
+    if (state.destNamesFolder) throw ProcessingError{"there is no folder " + state.dest->string() + "/"};
+    return *state.dest;
+  }
   fs::path name = argument.filename();
   name.replace_extension("html");
   return *state.dest / name;
@@ -69,11 +80,16 @@ void write_page(RunState &state, const fs::path &argument, const fs::path &sourc
   }
   const fs::path output = output_of(state, argument);
   refuse_overwriting_a_source(state, output, source);
+  if (auto earlier = state.written.earlierOwner(output, source)) {
+    throw RefusedPage{"its page " + output.string() + " would replace the page of " + earlier->string() +
+                      "; not written"};
+  }
   // A device or FIFO (-o /dev/null) is written into: renaming a file over it
   // would destroy it.
   const std::string failure = platform::is_stream_file(output) ? platform::write_into_stream_file(output, page)
                                                                : platform::write_file_atomically(output, page);
   if (!failure.empty()) throw ProcessingError{"unable to write " + output.string() + ": " + failure};
+  state.written.record(output, argument, source);
   if (state.verbose) print_out("  ... stored in " + output.string());
   ++state.n;
 }
@@ -83,9 +99,13 @@ std::string describe(const std::exception &error) {
   return error.what();
 }
 
-[[noreturn]] void report_processing_error(const fs::path &argument, const std::string &description) {
+void report_processing_failure(const fs::path &argument, const std::string &description) {
   print_err("Error processing " + argument.string() + ": " + description);
   OSLog::cli().error("Error processing the file %{private}@: %{public}@", argument.string(), description);
+}
+
+[[noreturn]] void report_processing_error(const fs::path &argument, const std::string &description) {
+  report_processing_failure(argument, description);
   throw ProgramExit{1};
 }
 
@@ -106,6 +126,9 @@ void process_file(RunState &state, const fs::path &argument) {
     const std::string page =
         state.settings->getCompleteHTML(argument.filename().string(), body, "", "", folder, appearance);
     write_page(state, argument, source, page);
+  } catch (const RefusedPage &refused) {
+    report_processing_failure(argument, refused.description);
+    state.pageRefused = true;
   } catch (const ProcessingError &error) {
     report_processing_error(argument, error.description);
   } catch (const std::exception &error) {
@@ -113,6 +136,14 @@ void process_file(RunState &state, const fs::path &argument) {
     // (a document too large for the memory left): reported, never a crash.
     report_processing_error(argument, describe(error));
   }
+}
+
+// Many files: the first render colours the code blocks of all of them.
+void pool_code_blocks(const RunState &state) {
+  if (state.files.size() < 2) return;
+  std::vector<fs::path> sources;
+  for (const auto &argument : state.files) sources.push_back(source_of(argument));
+  rendering::poolCodeBlocks(*state.settings, sources);
 }
 
 }  // namespace
@@ -137,7 +168,9 @@ void run_render_loop(RunState &state, const ArgumentParser &parser) {
   Settings::appBundleUrl = state.appBundleUrl;
   state.type = platform::interface_style().value_or("Light");
   if (state.files.empty()) parser.usage(1);
+  pool_code_blocks(state);
   for (const auto &argument : state.files) process_file(state, argument);
+  if (state.pageRefused) throw ProgramExit{1};
   if (state.verbose) print_out(state.n == 1 ? "Processed 1 file." : "Processed " + std::to_string(state.n) + " files.");
 }
 

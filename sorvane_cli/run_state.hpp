@@ -1,6 +1,8 @@
 // The state of one run of the program.
 #pragma once
 
+#include "sorvane_cli/written_pages.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,11 +26,14 @@ struct RunState {
   std::optional<std::filesystem::path> appUrl;
   std::vector<std::filesystem::path> files;
   std::optional<std::filesystem::path> dest;
+  bool destNamesFolder = false;  // the -o value ended in "/"
   bool verbose = false;
   Settings *settings = nullptr;  // Settings::shared(), not owned
   std::filesystem::path appBundleUrl;
   int n = 0;
   std::string type;
+  WrittenPages written;
+  bool pageRefused = false;  // a file's page would have replaced an earlier one
 };
 
 // A path typed by the user made absolute against the current directory.

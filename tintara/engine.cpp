@@ -1,5 +1,7 @@
 #include "tintara/engine.hpp"
 
+#include "tintara/process_folder.hpp"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,11 +14,6 @@
 namespace tintara {
 
 namespace {
-
-std::string temporary_root() {
-  const char *root = std::getenv("TMPDIR");
-  return (root != nullptr && *root == '/') ? root : "/tmp";
-}
 
 std::string find_on_path(const std::string &name) {
   const char *path = std::getenv("PATH");
@@ -48,7 +45,8 @@ EngineSettings &settings() {
 }  // namespace
 
 PrivateFolder::PrivateFolder() {
-  std::string pattern = temporary_root() + "/tintara-XXXXXX";
+  if (process_folder().empty()) return;
+  std::string pattern = process_folder() + "/folder-XXXXXX";
   if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
 }
 
@@ -76,21 +74,38 @@ std::chrono::milliseconds time_limit() { return settings().time_limit; }
 
 void set_time_limit(std::chrono::milliseconds limit) { settings().time_limit = limit; }
 
-ChildResult run(const std::vector<std::string> &options, const std::string &input) {
-  PrivateFolder folder;
-  if (!folder.ok()) {
-    ChildResult failed;
-    failed.error = "cannot make a temporary folder";
-    return failed;
-  }
+namespace {
+
+ChildResult run_program(const std::string &folder, const std::vector<std::string> &options, const std::string &input,
+                        std::chrono::milliseconds limit) {
   ChildRequest request;
   request.argv.reserve(options.size() + 1);
   request.argv.push_back(program());
   request.argv.insert(request.argv.end(), options.begin(), options.end());
   request.input = input;
-  request.working_directory = folder.path();
-  request.time_limit = time_limit();
+  request.working_directory = folder;
+  request.time_limit = limit;
   return run_child(request);
+}
+
+}  // namespace
+
+// Runs share the process's folder: with the options the library passes, the
+// program writes nothing into its working folder, and should it ever, the file
+// goes with the folder.
+ChildResult run(const std::vector<std::string> &options, const std::string &input) {
+  const std::string &folder = process_folder();
+  if (folder.empty()) {
+    ChildResult failed;
+    failed.error = "cannot make a temporary folder";
+    return failed;
+  }
+  return run_program(folder, options, input, time_limit());
+}
+
+ChildResult run_in(const std::string &folder, const std::vector<std::string> &options,
+                   std::chrono::milliseconds limit) {
+  return run_program(folder, options, {}, limit);
 }
 
 const std::string &version_text() {

@@ -1,6 +1,6 @@
 // The highlighting engine: the `highlight` program, run once per formatting or
-// style call in a private temporary working folder (the program writes files
-// such as highlight.css into its working folder).
+// style call in the library's own folder (the program can write files such as
+// highlight.css into its working folder).
 #pragma once
 
 #include "tintara/child_process.hpp"
@@ -12,7 +12,8 @@
 
 namespace tintara {
 
-// A folder of our own below $TMPDIR (or /tmp), removed with its contents.
+// A folder of our own inside the library's folder of the process, removed
+// with its contents.
 class PrivateFolder {
  public:
   PrivateFolder();
@@ -39,6 +40,10 @@ void set_time_limit(std::chrono::milliseconds limit);
 
 // Runs the program with the options (each one argv element) and the input.
 ChildResult run(const std::vector<std::string> &options, const std::string &input = {});
+
+// Runs the program without input in the given working folder, with its own time limit.
+ChildResult run_in(const std::string &folder, const std::vector<std::string> &options,
+                   std::chrono::milliseconds limit);
 
 // The program's --version text, asked once.
 const std::string &version_text();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tintara/engine.hpp"
+#include "tintara/engine_theme.hpp"
 
 #include <memory>
 #include <string>
@@ -45,14 +46,22 @@ struct Generator {
   std::string base_font_size = "10";
 
   // Theme: the path as it was handed over (also when it failed to load), and
-  // the ".theme" file the engine is given once it loaded.
+  // the theme the engine is given once it loaded.
   std::string theme_name;
-  std::string theme_file;
-  bool theme_loaded = false;
-  std::unique_ptr<PrivateFolder> theme_folder;   // holds copies of themes named otherwise
+  std::shared_ptr<const EngineTheme> theme;
 
   // Options of a formatting run: output form, line numbers, wrapping, font, theme.
   std::vector<std::string> options() const;
+  // The options of a formatting call's run (which sets the output form, the
+  // encoding and the title first), without the language definition.
+  std::vector<std::string> formatting_options(bool fragment_form) const;
+  struct OutputForm {
+    bool fragment;
+    bool enclose_pre;
+    const std::string &title;
+    const std::string &encoding;
+  };
+  std::vector<std::string> options(const OutputForm &form) const;
   // Options of a style-sheet run (the engine prints no style sheet when asked
   // to include it in a document).
   std::vector<std::string> style_sheet_options() const;

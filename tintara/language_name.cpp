@@ -1,11 +1,11 @@
 #include "tintara/language_name.hpp"
 
+#include "tintara/language_aliases.hpp"
 #include "tintara/text.hpp"
 
 #include <boost/xpressive/xpressive.hpp>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace tintara {
@@ -19,20 +19,16 @@ std::string reduce_brace_form(std::string name) {
   return name.substr(1, end - 1);
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kAliases{{
-    {"c++", "cpp"},
-    {"ascr", "applescript"},
-    {"scpt", "applescript"},
-    {"plist", "xml"},
-    {"m", "objc"},
-    {"javascript", "js"},
-}};
+// Interpreter lines are cut by the kernel at 256 bytes and an XML declaration
+// is shorter still: a longer first line is none of them, and the mapping's
+// patterns backtrack in time that grows with the square of the line.
+constexpr std::size_t kLongestFirstLine = 1024;
 
 }  // namespace
 
 std::string normalise_language_name(std::string_view name) {
   std::string normalised = reduce_brace_form(ascii_lower(name));
-  for (const auto &[alias, syntax] : kAliases) {
+  for (const auto &[alias, syntax] : kLanguageAliases) {
     if (normalised == alias) return std::string(syntax);
   }
   return normalised;
@@ -40,6 +36,7 @@ std::string normalise_language_name(std::string_view name) {
 
 std::string analyzeFile(const DataDir &data, std::string_view code) {
   const std::string first_line(code.substr(0, code.find('\n')));
+  if (first_line.size() > kLongestFirstLine) return {};
   for (const auto &[pattern, syntax] : data.first_line_table()) {
     try {
       boost::xpressive::sregex expression = boost::xpressive::sregex::compile(pattern);

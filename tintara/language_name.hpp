@@ -13,7 +13,7 @@ namespace tintara {
 std::string normalise_language_name(std::string_view name);
 
 // The syntax of the first first-line pattern that matches the code's first
-// line, or the empty text.
+// line, or the empty text; a first line longer than a kilobyte matches none.
 std::string analyzeFile(const DataDir &data, std::string_view code);
 
 // The extension table's syntax for the name, else the first-line analysis,

@@ -1,9 +1,15 @@
 // The current theme and the theme's style sheet.
 #include "tintara/data_dir.hpp"
 #include "tintara/engine_errors.hpp"
+#include "tintara/engine_theme.hpp"
 #include "tintara/generator.hpp"
 #include "tintara/library_log.hpp"
+#include "tintara/recent_map.hpp"
 #include "tintara/text.hpp"
+#include "tintara/theme_paths.hpp"
+#include "tintara/theme_reader.hpp"
+#include "tintara/theme_records.hpp"
+#include "tintara/theme_text.hpp"
 #include "tintara/tintara.h"
 
 #include <cerrno>
@@ -11,12 +17,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <regex>
+#include <sstream>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A few themes and settings per appearance are all a process sees in practice.
+constexpr std::size_t kRememberedThemes = 16;
+constexpr std::size_t kRememberedStyleSheets = 32;
 
 // A theme is Lua code that the engine runs, so only a text with "/" is ever
 // taken as a file path; a bare name always comes from the data folders.
@@ -27,78 +41,103 @@ std::string theme_path_for(const std::string &name_or_path) {
   return tintara::data_dir().theme_path(name);
 }
 
-// The engine loads a theme only from a file whose name ends in ".theme", so the
-// theme is copied under such a name into a folder of the generator's own. The
-// copy also keeps the theme as it was when it was set, as a loaded theme would
-// be, whatever later happens to the file or to the current folder.
-bool engine_theme_file(tintara::Generator &generator, const std::string &path, std::string &file, std::string &error) {
-  if (!generator.theme_folder) generator.theme_folder = std::make_unique<tintara::PrivateFolder>();
-  if (!generator.theme_folder->ok()) {
-    error = "cannot make a temporary folder for " + path;
+// The theme file's text; false with the reason when it cannot be read.
+bool read_theme_text(const std::string &path, std::string &text, std::string &error) {
+  std::error_code failure;
+  if (!fs::is_regular_file(path, failure)) {
+    error = "cannot open " + path + ": " + (failure ? failure.message() : std::string("not a regular file"));
     return false;
   }
-  file = generator.theme_folder->path() + "/current.theme";
-  std::error_code failure;
-  fs::copy_file(path, file, fs::copy_options::overwrite_existing, failure);
-  if (failure) error = "cannot open " + path + ": " + failure.message();
-  return !failure;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (!in) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  text = contents.str();
+  return true;
 }
 
-// What the engine said of a theme file as it was: a render sets its theme
-// again and again, and asking the engine costs a process each time.
-struct ThemeCheck {
-  std::string engine;
-  std::uintmax_t size = 0;
-  fs::file_time_type modified;
+// A theme from anywhere but the engine's own data is code from outside: the
+// engine, whose Lua has every library, gets only the tables that the theme
+// leaves when it runs in the sandbox, written out as plain values.
+bool plain_theme_text(const std::string &path, std::string &text, std::string &error) {
+  const std::optional<std::string> canonical = tintara::canonical_path(path);
+  if (!canonical) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::unique_ptr<HTheme, void (*)(HTheme *)> theme(tintara::evaluate_theme_file(*canonical, error),
+                                                    tintara::release_theme);
+  if (!theme) {
+    error = "Unable to parse lua file '" + *canonical + ": " + error + ".'";
+    return false;
+  }
+  text = tintara::theme_file_text(*theme, tintara::ThemeText::as_read);
+  return true;
+}
+
+// The text the engine is given for the theme file at `path`.
+bool engine_theme_text(const std::string &path, std::string &text, std::string &error) {
+  if (tintara::in_engine_data(path)) return read_theme_text(path, text, error);
+  return plain_theme_text(path, text, error);
+}
+
+// What the engine said of a theme text: a render sets its theme again and
+// again, and asking the engine costs a process each time. The verdict belongs
+// to the text and to the program that gave it; it keeps the text's file, so
+// that the next document hands the engine the same file.
+using VerdictKey = std::pair<std::string, std::string>;  // program, theme text
+
+struct Verdict {
+  std::shared_ptr<const tintara::EngineTheme> theme;
   std::string error;  // empty: the theme loads
 };
 
-std::map<std::string, ThemeCheck> &theme_checks() {
-  static std::map<std::string, ThemeCheck> checks;
-  return checks;
+tintara::RecentMap<VerdictKey, Verdict> &theme_verdicts() {
+  static tintara::RecentMap<VerdictKey, Verdict> verdicts(kRememberedThemes);
+  return verdicts;
 }
 
-// The engine's verdict on the theme (a copy of it at `file`): empty when it
-// loads, else its reason.
-std::string check_theme(const std::string &path, const std::string &file) {
-  std::error_code failure;
-  const auto size = fs::file_size(path, failure);
-  const auto modified = failure ? fs::file_time_type() : fs::last_write_time(path, failure);
-  if (!failure) {
-    const auto known = theme_checks().find(path);
-    if (known != theme_checks().end() && known->second.engine == tintara::engine::program() &&
-        known->second.size == size && known->second.modified == modified)
-      return known->second.error;
+// The engine names its copy; the caller knows the theme by its own path.
+std::string engine_reason(const tintara::ChildResult &check, const std::string &file, const std::string &path) {
+  std::string error = tintara::engine_message(check.err);
+  for (auto at = error.find(file); at != std::string::npos; at = error.find(file, at + path.size())) {
+    error = error.substr(0, at) + path + error.substr(at + file.size());
   }
-  tintara::ChildResult check = tintara::engine::run({"--print-style", "--stdout", "--config-file=" + file});
-  std::string error;
-  if (!check.succeeded()) {
-    // The engine names the copy; the caller knows the theme by its own path.
-    error = tintara::engine_message(check.err);
-    for (auto at = error.find(file); at != std::string::npos; at = error.find(file, at + path.size())) {
-      error = error.substr(0, at) + path + error.substr(at + file.size());
-    }
-    if (error.empty()) error = check.timed_out ? "the theme took too long to load: " + path : "cannot load " + path;
-  }
-  // A run that timed out says nothing about the file: ask again next time.
-  if (!failure && !check.timed_out) theme_checks()[path] = ThemeCheck{tintara::engine::program(), size, modified, error};
+  if (error.empty()) error = check.timed_out ? "the theme took too long to load: " + path : "cannot load " + path;
   return error;
+}
+
+// The engine's verdict on the theme text of the file at `path`.
+Verdict check_theme(const std::string &path, const std::string &text) {
+  const VerdictKey key{tintara::engine::program(), text};
+  if (const Verdict *known = theme_verdicts().find(key)) return *known;
+  Verdict verdict;
+  verdict.theme = tintara::EngineTheme::of_text(text, verdict.error);
+  if (!verdict.theme) return verdict;
+  tintara::ChildResult check = tintara::engine::run({"--print-style", "--stdout", "--config-file=" + verdict.theme->file()});
+  if (!check.succeeded()) verdict.error = engine_reason(check, verdict.theme->file(), path);
+  // A run that timed out says nothing about the theme: ask again next time.
+  if (!check.timed_out) theme_verdicts().put(key, verdict);
+  return verdict;
 }
 
 // Loads the theme into the generator; false with the engine's reason.
 bool init_theme(tintara::Generator &generator, const std::string &path, std::string &error) {
   generator.theme_name = path;
-  generator.theme_loaded = false;
+  generator.theme.reset();
   if (!tintara::file_exists(path)) {
     error = "cannot open " + path + ": " + std::strerror(ENOENT);
     return false;
   }
-  std::string file;
-  if (!engine_theme_file(generator, path, file, error)) return false;
-  error = check_theme(path, file);
+  std::string text;
+  if (!engine_theme_text(path, text, error)) return false;
+  Verdict verdict = check_theme(path, text);
+  error = verdict.error;
   if (!error.empty()) return false;
-  generator.theme_file = file;
-  generator.theme_loaded = true;
+  generator.theme = std::move(verdict.theme);
   return true;
 }
 
@@ -117,15 +156,40 @@ std::string replace_backgrounds(const std::string &style, const std::string &rep
   return out;
 }
 
+// Style sheets made, by program, options and theme text: every document of a
+// multi-file call or of a previewer session asks for the same one.
+using StyleKey = std::tuple<std::string, std::vector<std::string>, std::string>;
+
+tintara::RecentMap<StyleKey, std::string> &style_sheets() {
+  static tintara::RecentMap<StyleKey, std::string> sheets(kRememberedStyleSheets);
+  return sheets;
+}
+
 // The engine's style sheet for the generator, without its version comment.
-bool style_definition(const tintara::Generator &generator, std::string &style) {
-  tintara::ChildResult run = tintara::engine::run(generator.style_sheet_options());
+bool engine_style_sheet(const tintara::Generator &generator, std::string &style) {
+  const std::vector<std::string> options = generator.style_sheet_options();
+  // The theme counts by its text, whichever file holds it.
+  std::vector<std::string> settings = options;
+  std::erase_if(settings, [](const std::string &option) { return option.starts_with("--config-file="); });
+  StyleKey key{tintara::engine::program(), settings, generator.theme ? generator.theme->text() : std::string()};
+  if (const std::string *known = style_sheets().find(key)) {
+    style = *known;
+    return true;
+  }
+  tintara::ChildResult run = tintara::engine::run(options);
   if (!run.succeeded()) {
     tintara::library_log().error("Cannot make the style sheet: %{public}s", tintara::engine_message(run.err));
     return false;
   }
   std::string::size_type first_line_end = run.out.find('\n');
   style = first_line_end == std::string::npos ? std::string() : run.out.substr(first_line_end + 1);
+  style_sheets().put(key, style);
+  return true;
+}
+
+// The style sheet with the font text handed through as given.
+bool style_definition(const tintara::Generator &generator, std::string &style) {
+  if (!engine_style_sheet(generator, style)) return false;
   // The engine quotes the font as one family name; the font text is handed
   // through as given, so that a list of families stays a list.
   if (!generator.base_font.empty()) {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,16 +14,23 @@ namespace sorvane::platform {
 
 namespace {
 
-mode_t current_umask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
-mode_t mode_for(const std::filesystem::path &target, const AtomicWriteOptions &options) {
+// The mode the new contents must end with, when the creation mode (filtered
+// by the kernel through the umask) is not enough: an existing file keeps its
+// own mode, and a caller may ask for an exact mode.
+std::optional<mode_t> mode_to_force(const std::filesystem::path &target, const AtomicWriteOptions &options) {
   struct stat existing{};
   if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
-  return options.apply_umask ? (options.new_file_mode & ~current_umask()) : options.new_file_mode;
+  if (!options.apply_umask) return options.new_file_mode;
+  return std::nullopt;
+}
+
+std::string random_suffix() {
+  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+  std::string suffix(6, ' ');
+  for (char &c : suffix) c = letters[pick(generator)];
+  return suffix;
 }
 
 // A rename is durable only once the folder that holds the entry is synced.
@@ -35,10 +44,19 @@ bool sync_folder(const std::filesystem::path &folder) {
 
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const std::filesystem::path &target) {
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ >= 0) path_ = pattern;
+  // Created with the caller's mode so that the kernel applies the umask: reading
+  // the umask means setting it, which races with other threads creating files.
+  TemporaryFile(const std::filesystem::path &target, mode_t mode) {
+    const std::string stem = (target.parent_path() / ("." + target.filename().string() + ".")).string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string candidate = stem + random_suffix();
+      fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd_ >= 0) {
+        path_ = std::move(candidate);
+        return;
+      }
+      if (errno != EEXIST) return;
+    }
   }
   ~TemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -66,10 +84,11 @@ class TemporaryFile {
 std::string write_file_atomically(const std::filesystem::path &target, std::string_view bytes,
                                   const AtomicWriteOptions &options) {
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  const mode_t mode = mode_for(target, options);
-  TemporaryFile temporary(folder / target.filename());
+  const std::optional<mode_t> forced_mode = mode_to_force(target, options);
+  // A forced mode is set once the file is ours; until then only we may read it.
+  TemporaryFile temporary(folder / target.filename(), forced_mode ? mode_t{0600} : options.new_file_mode);
   if (temporary.fd() < 0) return std::strerror(errno);
-  if (::fchmod(temporary.fd(), mode) != 0 || !write_all(temporary.fd(), bytes) ||
+  if ((forced_mode && ::fchmod(temporary.fd(), *forced_mode) != 0) || !write_all(temporary.fd(), bytes) ||
       (options.durable && ::fsync(temporary.fd()) != 0)) {
     return std::strerror(errno);
   }

@@ -71,7 +71,7 @@ TEST_F(PipelineTest, CodeThemeOfUndefinedAppearanceFollowsTheDesktop) {
 TEST_F(PipelineTest, CodeFontComesFromTheSettings) {
   settings().syntaxFontSize = 14;
   Font font = fontAfterRender(settings());
-  EXPECT_EQ(font.family, "ui-monospace, -apple-system, BlinkMacSystemFont, sans-serif");
+  EXPECT_EQ(font.family, "ui-monospace, -apple-system, BlinkMacSystemFont, monospace, sans-serif");
   EXPECT_EQ(font.size, "10");
 
   settings().syntaxFontFamily = "Fira Code";

@@ -1,5 +1,6 @@
-// Code blocks are coloured, with their style sheet on the page, before the
-// user has chosen a code theme.
+// Code blocks of a Markdown page take their colours from the document style
+// until the user chooses a code theme; whole-file code mode has no document
+// style and takes acid or zenburn instead.
 #include "render_support.hpp"
 
 #include <string>
@@ -14,20 +15,30 @@ std::string pageFor(Settings &settings, Appearance appearance) {
   return settings.getCompleteHTML("a.md", body, "", "", "/tmp", appearance);
 }
 
-TEST_F(PipelineTest, UnsetCodeThemesFallBackToAcidAndZenburn) {
-  ASSERT_TRUE(settings().syntaxThemeLight.empty());
-  ASSERT_TRUE(settings().syntaxThemeDark.empty());
-  const std::string light = pageFor(settings(), Appearance::light);
-  EXPECT_NE(light.find("<span class=\"hl kwb\">int</span>"), std::string::npos) << light;
-  EXPECT_NE(light.find("<style type='text/css'>/* highlight theme: Acid */"), std::string::npos) << light;
-
-  const std::string dark = pageFor(settings(), Appearance::dark);
-  EXPECT_NE(dark.find("<style type='text/css'>/* highlight theme: vim zenburn */"), std::string::npos) << dark;
+std::size_t styleBlocks(const std::string &page) {
+  std::size_t count = 0;
+  for (std::size_t at = page.find("<style"); at != std::string::npos; at = page.find("<style", at + 1)) ++count;
+  return count;
 }
 
-TEST_F(PipelineTest, ChosenCodeThemeWins) {
+TEST_F(PipelineTest, UnsetCodeThemeLeavesTheColoursToTheDocumentStyle) {
+  settings().syntaxBackgroundColorLight = "#ffffff";  // means nothing without a theme
+  for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+    const std::string page = pageFor(settings(), appearance);
+    EXPECT_NE(page.find("<span class=\"hl kwb\">int</span>"), std::string::npos) << page;
+    EXPECT_EQ(styleBlocks(page), 1u) << page;  // the default style sheet alone
+    EXPECT_EQ(page.find("highlight theme"), std::string::npos) << page;
+  }
+}
+
+TEST_F(PipelineTest, ChosenCodeThemeBringsItsStyleSheet) {
   settings().syntaxThemeLight = "github";
+  settings().syntaxThemeDark = "molokai";
   EXPECT_NE(pageFor(settings(), Appearance::light).find("/* highlight theme: Github"), std::string::npos);
+  const std::string dark = pageFor(settings(), Appearance::dark);
+  EXPECT_NE(dark.find("/* highlight theme: vim molokai"), std::string::npos) << dark;
+  settings().syntaxThemeDark = "";
+  EXPECT_EQ(pageFor(settings(), Appearance::dark).find("highlight theme"), std::string::npos);
 }
 
 }  // namespace

@@ -134,12 +134,46 @@ TEST_F(RenderLoopTest, ListingShowsTheOverridesAndNothingDerived) {
     EXPECT_NE(modes.out.find(line), std::string::npos) << line;
 }
 
-TEST_F(RenderLoopTest, LaterFileWithTheSameStemReplacesTheEarlierPage) {
-  folder.write("a.md", "# First\n");
-  folder.write("a.markdown", "# Second\n");
+TEST_F(RenderLoopTest, APageIsNeverReplacedByALaterFileOfTheSameRun) {
+  struct Case {
+    std::string first, second, page;
+  };
+  for (const Case &c : {Case{"a.md", "a.markdown", "a.html"}, Case{"x/README.md", "y/README.md", "README.html"},
+                        Case{"trip.textbundle", "trip.md", "trip.html"}}) {
+    SCOPED_TRACE(c.first + " then " + c.second);
+    TemporaryFolder run_folder;
+    const auto source = [&](const std::string &name) {
+      return name.ends_with(".textbundle") ? run_folder.write(name + "/text.md", "# First\n").parent_path()
+                                           : run_folder.write(name, name == c.first ? "# First\n" : "# Second\n");
+    };
+    const fs::path first = source(c.first), second = source(c.second);
+    run_folder.write("c.md", "# Third\n");
+    run_folder.write("out/.keep", "");
+    ProcessOptions options;
+    options.working_directory = run_folder.path();
+    options.environment = run_folder.user_environment();
+    const auto r = run_process({SORVANE_CLI_PROGRAM, "-v", "-o", "out/", c.first, c.second, "c.md"}, options);
+
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "Error processing " + second.string() + ": its page " + (run_folder / "out" / c.page).string() +
+                         " would replace the page of " + first.string() + "; not written\n");
+    EXPECT_NE(read_file(run_folder / "out" / c.page).find("First</h1>"), std::string::npos);
+    EXPECT_NE(read_file(run_folder / "out/c.html").find("Third</h1>"), std::string::npos);  // the run went on
+    EXPECT_EQ(r.out.find("Processed"), std::string::npos);
+  }
+}
+
+TEST_F(RenderLoopTest, DestinationEndingInASlashIsAFolder) {
+  folder.write("notes.md", "# Notes\n");
   folder.write("out/.keep", "");
-  ASSERT_EQ(run({"a.md", "a.markdown", "-o", "out"}).exit_code, 0);
-  EXPECT_NE(read_file(path("out/a.html")).find("Second</h1>"), std::string::npos);
+  EXPECT_EQ(run({"notes.md", "-o", "out/"}).exit_code, 0);
+  EXPECT_TRUE(fs::exists(path("out/notes.html")));
+
+  const auto missing = run({"notes.md", "-o", "nodir/"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "Error processing " + path("notes.md").string() + ": there is no folder " +
+                             path("nodir").string() + "/\n");
+  EXPECT_FALSE(fs::exists(path("nodir")));
 }
 
 TEST_F(RenderLoopTest, UnreadableSecondFileStopsWith127AndKeepsTheFirstPage) {

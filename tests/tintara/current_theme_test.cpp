@@ -1,16 +1,21 @@
 // The current theme by name or path, and the theme's style sheet with its
 // background replaced.
 #include "platform/log/log.hpp"
+#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temporary_folder.hpp"
 #include "tests/tintara/tintara_test_support.hpp"
+#include "tintara/engine.hpp"
 #include "tintara/tintara.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -109,20 +114,85 @@ TEST_F(CurrentTheme, BrokenThemeFailsAndIsLogged) {
   EXPECT_NE(sink.messages("libtintara").back().find("broken.theme"), std::string::npos);
 }
 
-TEST_F(CurrentTheme, ChangedThemeFileIsCheckedAgain) {
+TEST_F(CurrentTheme, ReplacedThemeFileIsCheckedAgainWhateverItsSizeAndTime) {
   sorvane::testing::TemporaryFolder folder;
   const auto theme = folder / "mine.theme";
-  fs::copy_file(fixture("data") + "/themes/fixture-light.theme", theme);
+  const std::string good = sorvane::testing::read_file(fixture("data") + "/themes/fixture-light.theme");
+  // Broken Lua of the same size: a copy kept with its size and time (cp -p,
+  // rsync -t, an unpacked archive) looks the same to everything but its text.
+  std::string broken = good;
+  broken.replace(broken.find('='), 1, "{");
+  auto write_keeping_time = [&](const std::string &text, fs::file_time_type time) {
+    folder.write("mine.theme", text);
+    fs::last_write_time(theme, time);
+  };
+  folder.write("mine.theme", good);
+  const auto time = fs::last_write_time(theme);
   EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 0);
   EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 0) << "an unchanged theme stays good";
-  fs::copy_file(fixture("data") + "/themes/broken.theme", theme, fs::copy_options::overwrite_existing);
-  fs::last_write_time(theme, fs::last_write_time(theme) + std::chrono::seconds(1));
+  write_keeping_time(broken, time);
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 1) << "the edited file is asked about again";
+  EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 1) << "the replaced file is asked about again";
   ::testing::internal::GetCapturedStderr();
-  fs::copy_file(fixture("data") + "/themes/fixture-light.theme", theme, fs::copy_options::overwrite_existing);
-  fs::last_write_time(theme, fs::last_write_time(theme) + std::chrono::seconds(2));
+  write_keeping_time(good, time);
   EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 0);
+  EXPECT_NE(style(nullptr).find("background-color:#fafaf0;"), std::string::npos);
+}
+
+// Every run of the engine, as the recording stand-in noted it.
+class EngineRuns : public CurrentTheme {
+ protected:
+  void SetUp() override {
+    CurrentTheme::SetUp();
+    // A program of its own: nothing this process remembered of another applies.
+    fs::copy_file(fixture("programs/recording"), program_);
+    environment_.set("ENGINE_RUNS", log_.string());
+    tintara::engine::set_program(program_.string());
+  }
+  void TearDown() override { tintara::engine::set_program({}); }
+
+  std::vector<std::string> runs() const {
+    std::vector<std::string> lines;
+    std::istringstream in(sorvane::testing::read_file(log_));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  long style_runs() const {
+    const auto all = runs();
+    return std::count_if(all.begin(), all.end(), [](const std::string &run) { return run.find("--print-style") == 0; });
+  }
+
+  sorvane::testing::TemporaryFolder folder_;
+  fs::path program_ = folder_ / "engine";
+  fs::path log_ = folder_ / "runs";
+  sorvane::testing::ScopedEnvironment environment_;
+};
+
+// One document as the extension prepares it and, with code, asks for its style.
+void prepare_document(const char *font, bool with_code) {
+  highlight_init_generator();
+  ASSERT_EQ(highlight_set_current_theme("fixture-light"), 0);
+  highlight_set_current_font(font, "1rem");
+  if (with_code) style(nullptr);
+}
+
+TEST_F(EngineRuns, ThemeVerdictAndStyleSheetAreAskedOncePerProcess) {
+  prepare_document("Menlo", false);
+  EXPECT_EQ(runs().size(), 1u) << "a page without code runs the engine at most once";
+  for (int document = 0; document < 3; ++document) prepare_document("Menlo", true);
+  EXPECT_EQ(style_runs(), 2) << "one verdict and one style sheet for every document";
+  prepare_document("Courier", true);
+  EXPECT_EQ(style_runs(), 3) << "other options make another style sheet";
+  EXPECT_NE(style(nullptr).find("font-family:Courier;"), std::string::npos);
+}
+
+TEST_F(EngineRuns, AnotherProgramIsAskedAgain) {
+  prepare_document("Menlo", true);
+  const fs::path other = folder_ / "other-engine";
+  fs::copy_file(program_, other);
+  tintara::engine::set_program(other.string());
+  prepare_document("Menlo", true);
+  EXPECT_EQ(style_runs(), 4);
 }
 
 TEST_F(CurrentTheme, EmptyOrNullArgumentFailsSilently) {

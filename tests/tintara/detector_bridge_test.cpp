@@ -85,6 +85,9 @@ TEST_F(DetectorBridge, GuessesCommonLanguagesAsEngineNames) {
       {"<?php\n$name = $_GET['name'];\necho \"Hello \" . $name;\n", "php"},
       {"database:\n  host: localhost\n  port: 5432\nlogging:\n  level: debug\n", "yaml"},
       {"Default = { Colour=\"#000000\" }\nNumber  = { Colour=\"#800080\", Bold=true }\n", "lua"},
+      // An interpreter shared by two languages: both stay candidates when
+      // later strategies propose others.
+      {"#!/usr/bin/env ocaml\nlet x = 1\n", "ocaml"},
   };
   for (const auto &row : cases) EXPECT_EQ(guess(row.code), row.language) << row.code;
 }

@@ -1,9 +1,12 @@
+#include "tests/support/temporary_folder.hpp"
 #include "tintara/detector/detector.hpp"
 #include "tintara/detector/ruby_pattern.hpp"
 #include "tintara/detector/tokenizer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,7 +59,7 @@ TEST(DetectorParts, TokensCountWordsPunctuationAndMarkers) {
   for (const auto &row : cases) EXPECT_EQ(tokenize(row.code), row.tokens) << row.code;
 }
 
-TEST(DetectorParts, FirstSingleAnswerDecidesAndSeveralBecomeCandidates) {
+TEST(DetectorParts, FirstSingleAnswerDecidesAndSeveralAddToTheCandidates) {
   std::vector<Languages> seen;
   auto fixed = [&seen](Languages answer) {
     return [&seen, answer](const std::string &, std::string_view, const Languages &candidates) {
@@ -69,10 +72,37 @@ TEST(DetectorParts, FirstSingleAnswerDecidesAndSeveralBecomeCandidates) {
   EXPECT_EQ(seen, (std::vector<Languages>{{}, {"X", "Y"}, {"X", "Y"}}));
 
   seen.clear();
+  Detector adding({{"a", fixed({"X", "Y"})}, {"b", fixed({"Z", "W"})}, {"c", fixed({})}});
+  adding.language("-", "");
+  EXPECT_EQ(seen.back(), (Languages{"X", "Y", "Z", "W"})) << "a later list adds to the earlier one";
+
+  seen.clear();
   Detector decided({{"a", fixed({"X", "Y"})}, {"b", fixed({"Q"})}, {"c", fixed({"never"})}});
   EXPECT_EQ(decided.language("-", ""), "Q");
   EXPECT_EQ(seen.size(), 2u);
 
   Detector nothing({{"a", fixed({"X", "Y"})}, {"b", fixed({})}});
   EXPECT_EQ(nothing.language("-", ""), "") << "a last list without names cannot tell";
+}
+
+TEST(DetectorParts, DataFileIsReadInPlaceAndACutOneGivesAnEmptyModel) {
+  const std::string built = std::string(SORVANE_APP_DIR) + "/lib/tintara/detector.data";
+  const Model whole = load_model(built);
+  ASSERT_FALSE(whole.engine_names.empty());
+  ASSERT_FALSE(whole.samples.empty());
+  const auto &python = whole.samples.at("Python");
+  ASSERT_TRUE(whole.tokens.find("def").has_value());
+  EXPECT_GT(python.count_of(*whole.tokens.find("def")), 0);
+  EXPECT_FALSE(whole.tokens.find("no-sample-holds-this-token").has_value());
+
+  std::ifstream in(built, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  sorvane::testing::TemporaryFolder folder;
+  const std::string cut_file = folder.path() / "cut.data";
+  for (const std::size_t length : {std::size_t{0}, std::size_t{20}, std::size_t{41}, bytes.size() / 2, bytes.size() - 4}) {
+    std::ofstream(cut_file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(length));
+    const Model cut = load_model(cut_file);
+    EXPECT_TRUE(cut.engine_names.empty() && cut.samples.empty()) << length << " bytes";
+  }
+  EXPECT_TRUE(load_model(folder.path() / "missing.data").samples.empty());
 }

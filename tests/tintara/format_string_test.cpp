@@ -68,6 +68,28 @@ TEST(LanguageName, ExtensionTableWinsOverTheFirstLine) {
   EXPECT_EQ(tintara::guessFileType(data, "Ruby", "puts 1"), "ruby");
 }
 
+TEST(LanguageName, LongFirstLinesAreNotAnalysed) {
+  tintara::DataDir data;
+  data.init_search_directories(fixture("data"));
+  ASSERT_TRUE(data.load_file_type_config("filetypes"));
+  EXPECT_EQ(tintara::guessFileType(data, "", "#!/bin/bash" + std::string(1000, ' ') + "-e\necho"), "sh");
+  EXPECT_EQ(tintara::guessFileType(data, "", "#!/bin/bash" + std::string(2000, ' ') + "-e\necho"), "");
+}
+
+// Debian's XML pattern backtracks over blanks in time that grows with the
+// square of the line: 64 KB of them took seconds before the first line was bounded.
+TEST(LanguageName, HostileFirstLineEndsQuickly) {
+  tintara::DataDir debian;
+  debian.init_search_directories("/etc/highlight/");
+  ASSERT_TRUE(debian.load_file_type_config("filetypes"));
+  for (std::size_t blanks : {std::size_t{1000}, std::size_t{70000}}) {
+    const std::string code = "<?xml version=\"1.0\" " + std::string(blanks, ' ') + "\n<a/>";
+    const auto start = std::chrono::steady_clock::now();
+    tintara::guessFileType(debian, "", code);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << blanks << " blanks";
+  }
+}
+
 TEST_F(FormatString, CodeIsColouredWithSpansOfClassHl) {
   Formatted out = format("int main() { return 0; }", "c++");
   EXPECT_EQ(out.status, 0);

@@ -1,10 +1,13 @@
 #include "tintara/detector/classifier.hpp"
 
+#include "tintara/detector/interpreter.hpp"
 #include "tintara/detector/tokenizer.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -29,23 +32,37 @@ bool looks_like_prose(std::string_view content) {
 constexpr double kFullWeightTokens = 40;
 constexpr double kBackgroundShare = 0.1;
 
+// A distinct token of the content: its number among the samples' tokens
+// (none when no sample holds it) and how often the content holds it.
+struct ContentToken {
+  std::optional<std::uint32_t> id;
+  int occurrences = 0;
+};
+
+std::vector<ContentToken> content_tokens(const Model &model, std::string_view content) {
+  std::unordered_map<std::string, int> occurrences;
+  for (auto &token : tokenize(content)) ++occurrences[std::move(token)];
+  std::vector<ContentToken> tokens;
+  tokens.reserve(occurrences.size());
+  for (const auto &[token, count] : occurrences) tokens.push_back({model.tokens.find(token), count});
+  return tokens;
+}
+
 // log P(language) + the sum of log P(token | language); a token the
 // language's samples never hold counts as 1 / all sample tokens.
 double score(const Model &model, const std::string &language, const LanguageSamples &samples,
-             const std::unordered_map<std::string, int> &token_counts) {
+             const std::vector<ContentToken> &tokens_of_content) {
   const double all_tokens = static_cast<double>(std::max(model.sample_tokens, 1L));
   const double unseen = std::log(1.0 / all_tokens);
   const double total = static_cast<double>(std::max(samples.tokens, 1L));
   double likelihood = 0;
   long tokens = 0;
-  for (const auto &[token, occurrences] : token_counts) {
-    const auto found = samples.counts.find(token);
-    const auto everywhere = model.all_counts.find(token);
-    const double floor = everywhere != model.all_counts.end() ? kBackgroundShare * everywhere->second / all_tokens : 0.0;
-    const double seen = found != samples.counts.end() ? found->second / total : 0.0;
+  for (const auto &token : tokens_of_content) {
+    const double floor = token.id ? kBackgroundShare * model.tokens.total(*token.id) / all_tokens : 0.0;
+    const double seen = token.id ? samples.count_of(*token.id) / total : 0.0;
     const double probability = std::max(seen, floor) > 0 ? std::log(std::max(seen, floor)) : unseen;
-    likelihood += probability * occurrences;
-    tokens += occurrences;
+    likelihood += probability * token.occurrences;
+    tokens += token.occurrences;
   }
   // The tokens of code are far from independent ("{" comes with "}"): taken
   // at face value a long block's likelihood drowns the prior and the
@@ -54,13 +71,24 @@ double score(const Model &model, const std::string &language, const LanguageSamp
   return std::log(model.prior_of(language)) + likelihood * tempering;
 }
 
+// An interpreter line names its language as plainly as any construct can;
+// it must outweigh the prior of a language that documents seldom quote.
+constexpr double kInterpreterWeight = 12;
+
+bool among(const std::vector<std::string> &languages, const std::string &language) {
+  return std::find(languages.begin(), languages.end(), language) != languages.end();
+}
+
 // The summed weights of the signatures that match, by language; each
 // pattern runs once per guess, only for languages among the candidates.
 std::unordered_map<std::string, double> signature_weights(const Model &model, std::string_view content,
                                                           const std::vector<std::string> &candidates) {
   std::unordered_map<std::string, double> weights;
+  for (const auto &language : interpreter_languages(model, content)) {
+    if (among(candidates, language)) weights[language] = kInterpreterWeight;
+  }
   for (const auto &signature : model.signatures) {
-    if (std::find(candidates.begin(), candidates.end(), signature.language) == candidates.end()) continue;
+    if (!among(candidates, signature.language)) continue;
     if (signature.pattern->search(content)) weights[signature.language] += signature.weight;
   }
   return weights;
@@ -91,8 +119,7 @@ std::vector<std::string> rank_candidates(const Model &model, std::string_view co
   // looks for; a signature of a candidate speaks for code.
   const auto signatures = signature_weights(model, content, candidates);
   if (looks_like_prose(content) && !outweighs_prose(signatures)) return {};
-  std::unordered_map<std::string, int> token_counts;
-  for (auto &token : tokenize(content)) ++token_counts[std::move(token)];
+  const auto token_counts = content_tokens(model, content);
   // Without a token only the share of samples would speak.
   if (token_counts.empty()) return {};
 

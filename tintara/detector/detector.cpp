@@ -22,7 +22,7 @@ std::string Detector::language(const std::string &file_name, std::string_view co
   for (const auto &strategy : strategies_) {
     last = strategy.run(file_name, content, candidates);
     if (last.size() == 1) return last.front();
-    if (!last.empty()) candidates = last;
+    candidates.insert(candidates.end(), last.begin(), last.end());
   }
   for (const auto &name : last) {
     if (!name.empty()) return name;
@@ -41,20 +41,22 @@ std::string installed_model_path() {
 
 void use_model_file(const std::string &path) { model_path_override() = path; }
 
+// Both live until the process ends: freeing them at exit would only cost
+// the exit time.
 const Model &shared_model() {
-  static const Model model = [] {
+  static const Model &model = *new Model([] {
     const std::string path = model_path_override().empty() ? installed_model_path() : model_path_override();
     Model loaded = load_model(path);
     if (loaded.engine_names.empty()) {
       ::tintara::library_log().error("Language detector data not readable at %{public}s", path.c_str());
     }
     return loaded;
-  }();
+  }());
   return model;
 }
 
 Detector &shared_detector() {
-  static Detector detector(default_strategies(shared_model()));
+  static Detector &detector = *new Detector(default_strategies(shared_model()));
   return detector;
 }
 

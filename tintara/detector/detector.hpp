@@ -1,7 +1,7 @@
 // The programming-language detector: an ordered list of strategies, each of
 // (file name, content, candidates so far) to language names. The first
 // strategy that gives exactly one language decides; one that gives several
-// makes them the candidates; the last list's first name is the answer.
+// adds them to the candidates; the last list's first name is the answer.
 #pragma once
 
 #include "tintara/detector/model.hpp"

@@ -2,7 +2,8 @@
 
 #include "tintara/detector/model_format.hpp"
 
-#include <fstream>
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace tintara::detector {
@@ -22,6 +23,25 @@ std::vector<std::string> ContentRuleEntry::languages_for(std::string_view conten
     if (rule.matches(content)) return rule.languages;
   }
   return {};
+}
+
+std::optional<std::uint32_t> TokenTable::find(std::string_view token) const {
+  std::size_t low = 0;
+  std::size_t high = totals_.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    const int order = text(middle).compare(token);
+    if (order == 0) return static_cast<std::uint32_t>(middle);
+    if (order < 0) low = middle + 1;
+    else high = middle;
+  }
+  return std::nullopt;
+}
+
+long LanguageSamples::count_of(std::uint32_t token) const {
+  const auto found = std::lower_bound(counts.begin(), counts.end(), token,
+                                      [](const TokenCount &entry, std::uint32_t wanted) { return entry.token < wanted; });
+  return found != counts.end() && found->token == token ? found->count : 0;
 }
 
 double Model::prior_of(const std::string &language) const {
@@ -46,7 +66,6 @@ class ModelReader {
 
   void read(const std::vector<std::string> &fields) {
     const std::string &kind = fields[0];
-    if (kind == "tokens" && fields.size() >= 4) return read_tokens(fields);
     if (kind == "match" && fields.size() == 3) return read_match(fields);
     if (kind == "signature" && fields.size() == 4) return read_signature(fields);
     if (kind == "rule" && !model_.content_rules.empty()) {
@@ -98,39 +117,91 @@ class ModelReader {
     (fields[1] == "-" ? rule.forbidden : rule.required).push_back(pattern);
   }
 
-  void read_tokens(const std::vector<std::string> &fields) {
-    LanguageSamples &samples = model_.samples[fields[1]];
-    samples.documents = std::stol(fields[2]);
-    samples.tokens = std::stol(fields[3]);
-    for (std::size_t index = 4; index + 1 < fields.size(); index += 2) {
-      samples.counts[fields[index]] = std::stol(fields[index + 1]);
-    }
-  }
-
   Model &model_;
   // Named patterns recur across entries: each text is compiled once.
   std::unordered_map<std::string, std::shared_ptr<const RubyPattern>> patterns_;
+};
+
+// The parts after the header, checked against the file's size and against
+// each other, so that a truncated or foreign file cannot lead a read astray.
+class DataFileLayout {
+ public:
+  explicit DataFileLayout(std::string_view bytes) : bytes_(bytes) {}
+
+  bool read(Model &model) {
+    if (bytes_.size() < sizeof(ModelHeader)) return false;
+    ModelHeader header;
+    std::memcpy(&header, bytes_.data(), sizeof header);
+    if (std::string_view(header.magic, sizeof header.magic) != kModelMagic || header.version != kModelVersion) return false;
+    at_ = sizeof header;
+    const auto records = part<char>(header.record_bytes);
+    const auto ends = part<std::uint32_t>(std::size_t{header.tokens} + 1);
+    const auto totals = part<std::uint32_t>(header.tokens);
+    const auto languages = part<SampleLanguage>(header.languages);
+    const auto counts = part<TokenCount>(header.counts);
+    const auto pool = part<char>(header.pool_bytes);
+    if (!fits_) return false;
+    const std::string_view pool_text(pool.data(), pool.size());
+    if (!ascending_within(ends, pool.size())) return false;
+    for (const auto &counted : counts) {
+      if (counted.token >= header.tokens) return false;
+    }
+    for (const auto &language : languages) {
+      if (language.name_begin > language.name_end || language.name_end > pool.size()) return false;
+      if (language.first_count > language.end_count || language.end_count > counts.size()) return false;
+      model.samples[std::string(pool_text.substr(language.name_begin, language.name_end - language.name_begin))] = {
+          language.documents, language.tokens, counts.subspan(language.first_count, language.end_count - language.first_count)};
+    }
+    model.tokens = TokenTable(ends, totals, pool_text);
+    records_ = std::string_view(records.data(), records.size());
+    return true;
+  }
+
+  std::string_view records() const { return records_; }
+
+ private:
+  template <typename Item>
+  std::span<const Item> part(std::size_t items) {
+    const std::size_t bytes = items * sizeof(Item);
+    if (!fits_ || items > bytes_.size() || bytes > bytes_.size() - at_) {
+      fits_ = false;
+      return {};
+    }
+    const auto *first = reinterpret_cast<const Item *>(bytes_.data() + at_);
+    at_ = std::min(bytes_.size(), at_ + aligned_size(bytes));
+    return {first, items};
+  }
+
+  static bool ascending_within(std::span<const std::uint32_t> ends, std::size_t limit) {
+    for (std::size_t index = 0; index < ends.size(); ++index) {
+      if (ends[index] > limit || (index > 0 && ends[index] < ends[index - 1])) return false;
+    }
+    return true;
+  }
+
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  bool fits_ = true;
+  std::string_view records_;
 };
 
 }  // namespace
 
 Model load_model(const std::string &path) {
   Model model;
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  if (!std::getline(in, line)) return model;
-  const auto header = split_record(line);
-  if (header.size() != 2 || header[0] != kModelMagic || header[1] != std::to_string(kModelVersion)) return model;
+  model.mapping = MappedFile::open(path);
+  DataFileLayout layout(model.mapping->bytes());
+  if (!layout.read(model)) return Model{};
   ModelReader reader(model);
   try {
-    while (std::getline(in, line)) {
-      if (!line.empty()) reader.read(split_record(line));
+    std::string_view records = layout.records();
+    while (!records.empty()) {
+      const std::size_t end = std::min(records.find('\n'), records.size());
+      if (end > 0) reader.read(split_record(records.substr(0, end)));
+      records.remove_prefix(std::min(end + 1, records.size()));
     }
   } catch (const std::exception &) {
     return Model{};
-  }
-  for (const auto &[language, samples] : model.samples) {
-    for (const auto &[token, count] : samples.counts) model.all_counts[token] += count;
   }
   return model;
 }

@@ -3,10 +3,15 @@
 // content rules per extension and the classifier's token counts.
 #pragma once
 
+#include "tintara/detector/mapped_file.hpp"
+#include "tintara/detector/model_format.hpp"
 #include "tintara/detector/ruby_pattern.hpp"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,10 +48,33 @@ struct Signature {
   std::shared_ptr<const RubyPattern> pattern;
 };
 
+// The tokens of the classifier's samples, read in place from the data file.
+class TokenTable {
+ public:
+  TokenTable() = default;
+  TokenTable(std::span<const std::uint32_t> ends, std::span<const std::uint32_t> totals, std::string_view pool)
+      : ends_(ends), totals_(totals), pool_(pool) {}
+
+  // The token's number, none when no sample holds it.
+  std::optional<std::uint32_t> find(std::string_view token) const;
+  // The token's count over the samples of every language.
+  long total(std::uint32_t token) const { return totals_[token]; }
+
+ private:
+  std::string_view text(std::size_t index) const { return pool_.substr(ends_[index], ends_[index + 1] - ends_[index]); }
+
+  std::span<const std::uint32_t> ends_;
+  std::span<const std::uint32_t> totals_;
+  std::string_view pool_;
+};
+
 struct LanguageSamples {
   long documents = 0;
   long tokens = 0;
-  std::unordered_map<std::string, long> counts;
+  // Ascending by token.
+  std::span<const TokenCount> counts;
+
+  long count_of(std::uint32_t token) const;
 };
 
 struct Model {
@@ -63,14 +91,15 @@ struct Model {
   long sample_documents = 0;
   long sample_tokens = 0;
   std::unordered_map<std::string, LanguageSamples> samples;
-  // Each token's count over the samples of every language.
-  std::unordered_map<std::string, long> all_counts;
+  TokenTable tokens;
   // Relative weights of languages in code blocks of documents; the share of
   // the classifier's sample files says how the samples were gathered, not
   // what people write.
   std::unordered_map<std::string, double> priors;
   double default_prior = 1.0;
   std::vector<Signature> signatures;
+  // The data file that `samples` and `tokens` read.
+  std::shared_ptr<const MappedFile> mapping;
 
   double prior_of(const std::string &language) const;
 
@@ -78,7 +107,7 @@ struct Model {
   const ContentRuleEntry *content_rules_for(const std::string &extension) const;
 };
 
-// Reads a data file; an unreadable or foreign file gives an empty model.
+// Maps a data file; an unreadable, foreign or truncated file gives an empty model.
 Model load_model(const std::string &path);
 
 }  // namespace tintara::detector

@@ -81,7 +81,6 @@ RubyPattern::RubyPattern(std::string_view ruby_pattern, uint32_t extra_options) 
     error_ = reinterpret_cast<const char *>(message);
     return;
   }
-  pcre2_jit_compile(code_.get(), PCRE2_JIT_COMPLETE);
   context_.reset(pcre2_match_context_create(nullptr));
   if (context_) {
     pcre2_set_match_limit(context_.get(), kMatchLimit);
@@ -89,8 +88,15 @@ RubyPattern::RubyPattern(std::string_view ruby_pattern, uint32_t extra_options) 
   }
 }
 
+// Compiling every pattern to machine code costs the first guess more than
+// running them all once without it; a pattern that runs again is compiled.
+void RubyPattern::compile_when_used_again() const {
+  if (uses_ < 2 && ++uses_ == 2) pcre2_jit_compile(code_.get(), PCRE2_JIT_COMPLETE);
+}
+
 bool RubyPattern::search(std::string_view text) const {
   if (!code_) return false;
+  compile_when_used_again();
   std::unique_ptr<pcre2_match_data, MatchDataFree> data(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
   if (!data) return false;
   const int result = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
@@ -100,6 +106,7 @@ bool RubyPattern::search(std::string_view text) const {
 
 std::string RubyPattern::capture(std::string_view text) const {
   if (!code_) return {};
+  compile_when_used_again();
   std::unique_ptr<pcre2_match_data, MatchDataFree> data(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
   if (!data) return {};
   const int result = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,

@@ -34,7 +34,12 @@ class RubyPattern {
   struct ContextFree {
     void operator()(pcre2_match_context *context) const { pcre2_match_context_free(context); }
   };
+  void compile_when_used_again() const;
+
   std::unique_ptr<pcre2_code, CodeFree> code_;
+  // Searches so far; like the rest of the library, a pattern is used from
+  // one thread at a time.
+  mutable int uses_ = 0;
   std::unique_ptr<pcre2_match_context, ContextFree> context_;
   std::string error_;
 };

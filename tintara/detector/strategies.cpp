@@ -1,6 +1,7 @@
 // The detector's own strategies, in their order.
 #include "tintara/detector/classifier.hpp"
 #include "tintara/detector/detector.hpp"
+#include "tintara/detector/interpreter.hpp"
 #include "tintara/detector/ruby_pattern.hpp"
 
 #include <algorithm>
@@ -35,8 +36,6 @@ std::string lower(std::string text) {
   return text;
 }
 
-std::string_view first_line(std::string_view content) { return content.substr(0, content.find('\n')); }
-
 // The first and the last five lines, where editors look for mode lines.
 std::string mode_line_region(std::string_view content) {
   std::size_t head_end = 0;
@@ -69,39 +68,9 @@ Languages mode_line(const Model &model, std::string_view content, const Language
   return found != model.aliases.end() ? narrowed(candidates, {found->second}) : Languages{};
 }
 
-// The interpreter of a "#!" line: the program's name, or the first word
-// after "env" that is no option or setting.
-std::string interpreter_of(std::string_view content) {
-  if (!content.starts_with("#!")) return {};
-  std::string_view line = first_line(content).substr(2);
-  std::size_t position = 0;
-  while (position < line.size()) {
-    while (position < line.size() && (line[position] == ' ' || line[position] == '\t')) ++position;
-    std::size_t end = position;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
-    std::string_view word = line.substr(position, end - position);
-    position = end;
-    if (word.empty()) break;
-    word = word.substr(word.rfind('/') == std::string_view::npos ? 0 : word.rfind('/') + 1);
-    if (word == "env" || word.starts_with('-') || word.find('=') != std::string_view::npos) continue;
-    return std::string(word);
-  }
-  return {};
-}
-
 Languages interpreter_line(const Model &model, std::string_view content, const Languages &candidates) {
-  std::string program = interpreter_of(content);
-  if (program.empty()) return {};
-  // "python3.11" is known as "python3", "perl5.36" as "perl".
-  for (;;) {
-    Languages found = lookup(model.interpreters, program);
-    if (!found.empty()) return narrowed(candidates, found);
-    const auto cut = program.find_last_of(".0123456789");
-    if (cut == std::string::npos || cut + 1 != program.size()) return {};
-    program.pop_back();
-    while (!program.empty() && (program.back() == '.')) program.pop_back();
-    if (program.empty()) return {};
-  }
+  const Languages found = interpreter_languages(model, content);
+  return found.empty() ? Languages{} : narrowed(candidates, found);
 }
 
 // Every extension of the file name, longest first: ".sh.in", then ".in".

@@ -1,5 +1,7 @@
 #include "tintara/detector/tokenizer.hpp"
 
+#include "tintara/detector/interpreter.hpp"
+
 #include <array>
 
 namespace tintara::detector {
@@ -48,25 +50,8 @@ class Tokenizer {
 
   void shebang() {
     if (!starts("#!")) return;
-    std::size_t end = code_.find('\n');
-    std::string_view line = code_.substr(2, end == std::string_view::npos ? std::string_view::npos : end - 2);
-    std::string program;
-    std::size_t position = 0;
-    // The program's name, or the first non-option word after "env".
-    while (position < line.size()) {
-      while (position < line.size() && is_space(line[position])) ++position;
-      std::size_t word_end = position;
-      while (word_end < line.size() && !is_space(line[word_end])) ++word_end;
-      std::string_view word = line.substr(position, word_end - position);
-      position = word_end;
-      if (word.empty()) break;
-      const auto slash = word.rfind('/');
-      if (slash != std::string_view::npos) word = word.substr(slash + 1);
-      if (word == "env" || word.starts_with('-') || word.find('=') != std::string_view::npos) continue;
-      program = word;
-      break;
-    }
-    tokens_.push_back("SHEBANG#!" + program);
+    tokens_.push_back("SHEBANG#!" + interpreter_of(code_));
+    const std::size_t end = code_.find('\n');
     at_ = end == std::string_view::npos ? code_.size() : end;
   }
 

@@ -34,6 +34,17 @@ TEST(AtomicWrite, NewFileTakesTheRequestedModeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(AtomicWrite, NewFileGetsTheUmaskAppliedAndTheUmaskIsLeftAlone) {
+  TemporaryFolder folder;
+  const mode_t previous = ::umask(027);
+  EXPECT_EQ(write_file_atomically(folder / "shared.txt", "x"), "");
+  const mode_t after = ::umask(previous);
+  EXPECT_EQ(after, 027u);
+  struct stat info{};
+  ::stat((folder / "shared.txt").c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
 TEST(AtomicWrite, MissingFolderReportsTheReason) {
   TemporaryFolder folder;
   EXPECT_EQ(write_file_atomically(folder / "no/such/file", "x"), "No such file or directory");

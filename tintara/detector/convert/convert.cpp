@@ -12,11 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -167,19 +169,81 @@ void write_signatures(std::ostream &out, const YamlNode &root, const json &langu
   }
 }
 
-void write_samples(std::ostream &out, const json &samples) {
+void write_sample_totals(std::ostream &out, const json &samples) {
   out << record({"samples", std::to_string(samples["languages_total"].get<long>()),
                  std::to_string(samples["tokens_total"].get<long>())});
-  for (const auto &[name, tokens] : samples["tokens"].items()) {
-    std::string line = record({"tokens", name, std::to_string(samples["languages"][name].get<long>()),
-                               std::to_string(samples["language_tokens"][name].get<long>())});
-    line.pop_back();
-    for (const auto &[token, count] : tokens.items()) {
-      line += '\t' + escape_field(token) + '\t' + std::to_string(count.get<long>());
-    }
-    out << line << '\n';
-  }
 }
+
+std::uint32_t narrow(std::size_t value) {
+  if (value > UINT32_MAX) throw std::runtime_error("the samples do not fit the data file");
+  return static_cast<std::uint32_t>(value);
+}
+
+// The classifier's token counts in the layout that is read in place.
+class TokenTables {
+ public:
+  explicit TokenTables(const json &samples) {
+    std::map<std::string, std::uint64_t> totals;
+    for (const auto &[name, tokens] : samples["tokens"].items()) {
+      for (const auto &[token, count] : tokens.items()) totals[token] += count.get<std::uint64_t>();
+    }
+    std::map<std::string, std::uint32_t> ids;
+    ends_.push_back(0);
+    for (const auto &[token, total] : totals) {
+      ids.emplace(token, narrow(ids.size()));
+      pool_ += token;
+      ends_.push_back(narrow(pool_.size()));
+      totals_.push_back(narrow(total));
+    }
+    for (const auto &[name, tokens] : samples["tokens"].items()) {
+      SampleLanguage language{};
+      language.name_begin = narrow(pool_.size());
+      pool_ += name;
+      language.name_end = narrow(pool_.size());
+      language.documents = narrow(samples["languages"][name].get<std::size_t>());
+      language.tokens = narrow(samples["language_tokens"][name].get<std::size_t>());
+      language.first_count = narrow(counts_.size());
+      std::vector<TokenCount> run;
+      for (const auto &[token, count] : tokens.items()) run.push_back({ids.at(token), narrow(count.get<std::size_t>())});
+      std::sort(run.begin(), run.end(), [](const TokenCount &a, const TokenCount &b) { return a.token < b.token; });
+      counts_.insert(counts_.end(), run.begin(), run.end());
+      language.end_count = narrow(counts_.size());
+      languages_.push_back(language);
+    }
+  }
+
+  void write(std::ostream &out, const std::string &records) const {
+    ModelHeader header{};
+    std::copy(kModelMagic.begin(), kModelMagic.end(), header.magic);
+    header.version = kModelVersion;
+    header.record_bytes = narrow(records.size());
+    header.tokens = narrow(totals_.size());
+    header.languages = narrow(languages_.size());
+    header.counts = narrow(counts_.size());
+    header.pool_bytes = narrow(pool_.size());
+    put(out, &header, sizeof header);
+    put(out, records.data(), records.size());
+    put(out, ends_.data(), ends_.size() * sizeof(std::uint32_t));
+    put(out, totals_.data(), totals_.size() * sizeof(std::uint32_t));
+    put(out, languages_.data(), languages_.size() * sizeof(SampleLanguage));
+    put(out, counts_.data(), counts_.size() * sizeof(TokenCount));
+    put(out, pool_.data(), pool_.size());
+  }
+
+ private:
+  // Each part padded to a multiple of four bytes.
+  static void put(std::ostream &out, const void *data, std::size_t bytes) {
+    out.write(static_cast<const char *>(data), static_cast<std::streamsize>(bytes));
+    static const char padding[4] = {};
+    out.write(padding, static_cast<std::streamsize>(aligned_size(bytes) - bytes));
+  }
+
+  std::vector<std::uint32_t> ends_;
+  std::vector<std::uint32_t> totals_;
+  std::vector<SampleLanguage> languages_;
+  std::vector<TokenCount> counts_;
+  std::string pool_;
+};
 
 }  // namespace
 }  // namespace tintara::detector::convert
@@ -202,15 +266,16 @@ int main(int argc, char **argv) {
     add_named_patterns(heuristics, named);
     add_named_patterns(own_rules, named);
     const std::string partial = output + ".partial";
+    std::ostringstream records;
+    write_languages(records, languages, definitions);
+    write_heuristics(records, heuristics, named);
+    write_heuristics(records, own_rules, named);
+    write_priors(records, own_rules, languages);
+    write_signatures(records, own_rules, languages);
+    write_sample_totals(records, samples);
     {
       std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-      out << kModelMagic << '\t' << kModelVersion << '\n';
-      write_languages(out, languages, definitions);
-      write_heuristics(out, heuristics, named);
-      write_heuristics(out, own_rules, named);
-      write_priors(out, own_rules, languages);
-      write_signatures(out, own_rules, languages);
-      write_samples(out, samples);
+      TokenTables(samples).write(out, records.str());
       if (!out.flush()) throw std::runtime_error("cannot write " + partial);
     }
     std::filesystem::rename(partial, output);

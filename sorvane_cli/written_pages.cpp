@@ -1,0 +1,33 @@
+#include "sorvane_cli/written_pages.hpp"
+
+#include <sys/stat.h>
+
+namespace sorvane::cli {
+
+namespace {
+
+std::optional<std::pair<dev_t, ino_t>> file_id(const std::filesystem::path &path) {
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return std::pair{info.st_dev, info.st_ino};
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> WrittenPages::earlierOwner(const std::filesystem::path &output,
+                                                                const std::filesystem::path &source) const {
+  const auto id = file_id(output);
+  if (!id) return std::nullopt;
+  const auto found = pages_.find(*id);
+  if (found == pages_.end()) return std::nullopt;
+  const auto sourceId = file_id(source);
+  if (sourceId && found->second.source == sourceId) return std::nullopt;
+  return found->second.argument;
+}
+
+void WrittenPages::record(const std::filesystem::path &output, const std::filesystem::path &argument,
+                          const std::filesystem::path &source) {
+  if (const auto id = file_id(output)) pages_[*id] = {argument, file_id(source)};
+}
+
+}  // namespace sorvane::cli

@@ -1,0 +1,35 @@
+// The pages one run has written, so that a later file of the same run never
+// replaces an earlier one's page (two README.md from different folders).
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace sorvane::cli {
+
+class WrittenPages {
+ public:
+  // The argument whose page already lies at `output`, when it came from
+  // another source file than `source`; a file named twice may write its own
+  // page again.
+  std::optional<std::filesystem::path> earlierOwner(const std::filesystem::path &output,
+                                                    const std::filesystem::path &source) const;
+  void record(const std::filesystem::path &output, const std::filesystem::path &argument,
+              const std::filesystem::path &source);
+
+ private:
+  // Files are told apart by device and inode: links, "..", and other
+  // spellings of one path all name the same page.
+  using FileId = std::pair<dev_t, ino_t>;
+  struct Owner {
+    std::filesystem::path argument;
+    std::optional<FileId> source;
+  };
+  std::map<FileId, Owner> pages_;
+};
+
+}  // namespace sorvane::cli

@@ -1,0 +1,64 @@
+#include "tintara/engine_theme.hpp"
+
+#include "tintara/process_folder.hpp"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <mutex>
+
+namespace tintara {
+
+namespace {
+
+// Every text in use, by text; a file name is never given to a second text.
+struct ThemeFiles {
+  std::mutex mutex;
+  std::map<std::string, std::weak_ptr<const EngineTheme>> by_text;
+  unsigned long long made = 0;
+};
+
+ThemeFiles &theme_files() {
+  static ThemeFiles *files = new ThemeFiles;  // deliberately never destroyed: a theme may outlive it at exit
+  return *files;
+}
+
+bool write_file(const std::string &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace
+
+std::shared_ptr<const EngineTheme> EngineTheme::of_text(const std::string &text, std::string &error) {
+  ThemeFiles &files = theme_files();
+  std::lock_guard lock(files.mutex);
+  if (auto known = files.by_text[text].lock()) return known;
+  const std::string &folder = process_folder();
+  if (folder.empty()) {
+    error = "cannot make a temporary folder for the theme";
+    return nullptr;
+  }
+  const std::string file = folder + "/theme-" + std::to_string(++files.made) + ".theme";
+  if (!write_file(file, text)) {
+    ::unlink(file.c_str());
+    error = "cannot write the theme into " + folder;
+    return nullptr;
+  }
+  auto theme = std::make_shared<const EngineTheme>(text, file);
+  files.by_text[text] = theme;
+  return theme;
+}
+
+EngineTheme::~EngineTheme() {
+  ::unlink(file_.c_str());
+  ThemeFiles &files = theme_files();
+  std::lock_guard lock(files.mutex);
+  if (const auto entry = files.by_text.find(text_); entry != files.by_text.end() && entry->second.expired())
+    files.by_text.erase(entry);
+}
+
+}  // namespace tintara

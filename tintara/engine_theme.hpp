@@ -1,0 +1,31 @@
+// A theme as the engine is given it: the text of a theme file, written into the
+// library's folder under a name ending in ".theme" (the engine loads no other).
+// One file serves every generator that uses the same text, and it is removed
+// when the last of them lets go of it. The text is what the engine reads, so
+// anything remembered about a theme is remembered for its text.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace tintara {
+
+class EngineTheme {
+ public:
+  // The theme of that text; null with the reason when its file cannot be written.
+  static std::shared_ptr<const EngineTheme> of_text(const std::string &text, std::string &error);
+
+  EngineTheme(std::string text, std::string file) : text_(std::move(text)), file_(std::move(file)) {}
+  ~EngineTheme();
+  EngineTheme(const EngineTheme &) = delete;
+  EngineTheme &operator=(const EngineTheme &) = delete;
+
+  const std::string &text() const { return text_; }
+  const std::string &file() const { return file_; }
+
+ private:
+  std::string text_;
+  std::string file_;
+};
+
+}  // namespace tintara
