@@ -2,7 +2,10 @@
 // blocks cut from files that the project writes itself and that ship in the
 // Debian packages it depends on.
 //
-//   detector_bench [source folder]
+//   detector_bench [source folder] [language]
+//
+// With a language (an expected answer, such as "sh"), the samples of it that
+// the detector misses are printed after the tables.
 //
 // A sample is the first lines of a file, as a code block in a document would
 // hold them; the expected answer is the engine's name for its language.
@@ -226,6 +229,8 @@ int main(int argc, char **argv) {
   (void)guess("x");
   const double load_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - load_start).count();
 
+  const std::string shown_misses = argc > 2 ? argv[2] : "";
+  std::vector<std::string> misses;
   std::map<std::string, std::map<std::string, Tally>> sets;
   for (const auto &sample : samples) {
     auto &tallies = sets[sample.set];
@@ -237,8 +242,12 @@ int main(int argc, char **argv) {
     ++tally.samples;
     tally.microseconds += std::chrono::duration<double, std::micro>(elapsed).count() / kRepeats;
     if (sample.by_definition) answer = definition_of(application_data(), answer, sample.code);
-    if (answer == sample.language) ++tally.correct;
-    else ++tally.wrong[answer.empty() ? "\"\"" : answer];
+    if (answer == sample.language) {
+      ++tally.correct;
+    } else {
+      ++tally.wrong[answer.empty() ? "\"\"" : answer];
+      if (sample.language == shown_misses) misses.push_back("--- " + sample.path + " -> " + answer + "\n" + sample.code);
+    }
   }
 
   std::printf("first guess (loads the data): %.1f ms\n", load_ms);
@@ -246,5 +255,6 @@ int main(int argc, char **argv) {
     std::printf("\n%s samples\n", set);
     report(sets[set]);
   }
+  for (const auto &miss : misses) std::printf("%s\n", miss.c_str());
   return 0;
 }

@@ -110,6 +110,19 @@ double weight_of(const std::unordered_map<std::string, double> &weights, const s
   return found != weights.end() ? found->second : 0.0;
 }
 
+// A held-back language without a signature of its own scores just below the
+// language it is held below, or below every other candidate.
+void hold_back(const Model &model, const std::unordered_map<std::string, double> &signatures,
+               std::vector<std::pair<double, std::string>> &scored) {
+  for (auto &[score, language] : scored) {
+    const auto below = model.held_back.find(language);
+    if (below == model.held_back.end() || weight_of(signatures, language) > 0) continue;
+    for (const auto &[other_score, other] : scored) {
+      if (other != language && (below->second == "*" || other == below->second)) score = std::min(score, other_score - 1);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> rank_candidates(const Model &model, std::string_view content,
@@ -132,6 +145,7 @@ std::vector<std::string> rank_candidates(const Model &model, std::string_view co
     if (samples == model.samples.end()) unscored.push_back(language);
     else scored.emplace_back(score(model, language, samples->second, token_counts) + weight_of(signatures, language), language);
   }
+  hold_back(model, signatures, scored);
   std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
   std::vector<std::string> ranked;
   for (auto &entry : scored) ranked.push_back(std::move(entry.second));
