@@ -29,7 +29,7 @@ bool looks_like_prose(std::string_view content) {
   return letters;
 }
 
-constexpr double kFullWeightTokens = 40;
+constexpr double kFullWeightTokens = 6;
 constexpr double kBackgroundShare = 0.1;
 
 // A distinct token of the content: its number among the samples' tokens
