@@ -3,6 +3,8 @@
 #include "tintara/detector/interpreter.hpp"
 #include "tintara/detector/tokenizer.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -79,6 +81,17 @@ bool among(const std::vector<std::string> &languages, const std::string &languag
   return std::find(languages.begin(), languages.end(), language) != languages.end();
 }
 
+// A block that is a whole JSON document (comments allowed, as editors'
+// settings files write them) is JSON, whatever its tokens look like.
+constexpr double kJsonDocumentWeight = 16;
+constexpr std::string_view kJson = "JSON";
+
+bool is_json_document(std::string_view content) {
+  const auto start = content.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos || (content[start] != '{' && content[start] != '[' && content[start] != '/')) return false;
+  return nlohmann::json::accept(content, /*ignore_comments=*/true);
+}
+
 // The summed weights of the signatures that match, by language; each
 // pattern runs once per guess, only for languages among the candidates.
 std::unordered_map<std::string, double> signature_weights(const Model &model, std::string_view content,
@@ -87,6 +100,7 @@ std::unordered_map<std::string, double> signature_weights(const Model &model, st
   for (const auto &language : interpreter_languages(model, content)) {
     if (among(candidates, language)) weights[language] = kInterpreterWeight;
   }
+  if (among(candidates, std::string(kJson)) && is_json_document(content)) weights[std::string(kJson)] += kJsonDocumentWeight;
   for (const auto &signature : model.signatures) {
     if (!among(candidates, signature.language)) continue;
     if (signature.pattern->search(content)) weights[signature.language] += signature.weight;
