@@ -1,6 +1,7 @@
 #include "extensions/inlineimage.h"
 
 #include "extensions/inlineimage_data_url.hpp"
+#include "extensions/text_consolidation.hpp"
 
 #include <cmark-gfm.h>
 #include <cmark-gfm/parser.h>
@@ -93,7 +94,7 @@ void rewrite_html(cmark_syntax_extension *extension, cmark_node *node, const inl
 // Embeds the local images of a parsed document. Relative paths resolve
 // against the settings' folder without changing the process's directory.
 cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *root) {
-  cmark_consolidate_text_nodes(root);
+  sorvane::extensions::merge_text_nodes(extension, parser, root);
   const inlineimage_settings *settings = existing_settings(extension);
   if (settings == nullptr) {
     static const inlineimage_settings kNothingSet{};
@@ -121,6 +122,7 @@ cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser,
 
 extern "C" cmark_syntax_extension *create_inlineimage_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("inlineimage");
+  sorvane::extensions::merges_text_nodes(extension);
   cmark_syntax_extension_set_private(extension, init_settings(), release_settings);
   cmark_syntax_extension_set_postprocess_func(extension, postprocess);
   return extension;
@@ -128,8 +130,10 @@ extern "C" cmark_syntax_extension *create_inlineimage_extension(void) {
 
 extern "C" void cmark_syntax_extension_inlineimage_set_wd(cmark_syntax_extension *extension, const char *path) {
   inlineimage_settings *settings = settings_for_writing(extension);
+  // Copied before the old text is freed: the path may be what the getter returned.
+  char *copy = path != nullptr ? copy_with_allocator(path) : nullptr;
   allocator()->free(settings->working_directory);
-  settings->working_directory = path != nullptr ? copy_with_allocator(path) : nullptr;
+  settings->working_directory = copy;
 }
 
 extern "C" void cmark_syntax_extension_inlineimage_set_mime_callback(cmark_syntax_extension *extension,

@@ -60,6 +60,13 @@ void cmark_syntax_extension_highlight_increment_rendered_count(cmark_syntax_exte
  * freed with free, or NULL. Changes libtintara's current theme. */
 char *cmark_syntax_extension_get_style(cmark_syntax_extension *extension);
 
+/* Keeps a code block of a document that a later render will show: it is
+ * coloured together with the code blocks of the next document parsed with the
+ * extension, so that a run over many documents colours all their blocks in
+ * few engine runs. */
+void cmark_syntax_extension_highlight_pool_code_block(cmark_syntax_extension *extension, const char *info,
+                                                      const char *code);
+
 /* Makes path libtintara's highlighting data directory. */
 void cmark_syntax_highlight_init(const char *path);
 

@@ -1,6 +1,7 @@
 #include "rendering/image_callbacks.hpp"
 #include "platform/heap_text.hpp"
 
+#include "rendering/html_nesting.hpp"
 #include "rendering/log_categories.hpp"
 #include "rendering/settings.hpp"
 #include "tintara/guessing.h"
@@ -41,24 +42,36 @@ struct HtmlParserError : std::exception {
   const char *what() const noexcept override { return "the HTML parser gave no document"; }
 };
 
-void collect_img_sources(const GumboNode *node, std::string_view html, std::vector<SourceAttribute> &sources) {
-  if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) {
+void collect_img_source(const GumboElement &element, std::string_view html, std::vector<SourceAttribute> &sources) {
+  const GumboAttribute *src = gumbo_get_attribute(&element.attributes, "src");
+  if (src == nullptr) {
     return;
   }
-  const GumboElement &element = node->v.element;
-  if (element.tag == GUMBO_TAG_IMG) {
-    if (const GumboAttribute *src = gumbo_get_attribute(&element.attributes, "src")) {
-      const GumboStringPiece &written = src->original_value;
-      const char *begin = html.data();
-      // Only attributes that stand in the original text can be spliced there.
-      if (written.data != nullptr && written.length > 0 && written.data >= begin &&
-          written.data + written.length <= begin + html.size()) {
-        sources.push_back({static_cast<std::size_t>(written.data - begin), written.length, src->value});
-      }
-    }
+  const GumboStringPiece &written = src->original_value;
+  const char *begin = html.data();
+  // Only attributes that stand in the original text can be spliced there.
+  if (written.data != nullptr && written.length > 0 && written.data >= begin &&
+      written.data + written.length <= begin + html.size()) {
+    sources.push_back({static_cast<std::size_t>(written.data - begin), written.length, src->value});
   }
-  for (unsigned int i = 0; i < element.children.length; ++i) {
-    collect_img_sources(static_cast<const GumboNode *>(element.children.data[i]), html, sources);
+}
+
+// A walk with a list of its own instead of the call stack, however deep the tree.
+void collect_img_sources(const GumboNode *root, std::string_view html, std::vector<SourceAttribute> &sources) {
+  std::vector<const GumboNode *> pending{root};
+  while (!pending.empty()) {
+    const GumboNode *node = pending.back();
+    pending.pop_back();
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) {
+      continue;
+    }
+    const GumboElement &element = node->v.element;
+    if (element.tag == GUMBO_TAG_IMG) {
+      collect_img_source(element, html, sources);
+    }
+    for (unsigned int i = element.children.length; i > 0; --i) {
+      pending.push_back(static_cast<const GumboNode *>(element.children.data[i - 1]));
+    }
   }
 }
 
@@ -132,6 +145,9 @@ std::optional<std::string> data_url_for(const SourceAttribute &source, const cha
 // The HTML with the converted sources spliced in, or none when no source was
 // converted.
 std::optional<std::string> rewritten(const std::string &html, const char *workingDirectory) {
+  if (nests_deeper_than(html, kMaxRawHtmlNesting)) {
+    return std::nullopt;
+  }
   std::vector<SourceAttribute> sources = img_sources(html);
   std::sort(sources.begin(), sources.end(),
             [](const SourceAttribute &a, const SourceAttribute &b) { return a.offset < b.offset; });

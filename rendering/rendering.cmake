@@ -1,7 +1,7 @@
 if(TARGET sorvane_rendering)
   # The pipeline's own pieces: the colour layer, libyaml for the R Markdown
   # header and glib for decoding documents that are not valid UTF-8.
-  target_link_libraries(sorvane_rendering PUBLIC sorvane_colour PkgConfig::YAML PkgConfig::GIO)
+  target_link_libraries(sorvane_rendering PUBLIC sorvane_colour PkgConfig::YAML PkgConfig::GLIB)
   # The platform layers under Settings: stored settings, change notification,
   # bundles, the group container, the desktop appearance and text files.
   target_link_libraries(sorvane_rendering PUBLIC

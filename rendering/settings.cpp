@@ -23,7 +23,9 @@ Settings::Settings(bool noInitFromDefault) {
   if (!noInitFromDefault) initFromDefaults();
 }
 
-Settings::~Settings() { stopMonitorChange(); }
+Settings::~Settings() {
+  if (stopMonitoringAtEnd_ != nullptr) stopMonitoringAtEnd_(*this);
+}
 
 Settings &Settings::shared() {
   static Settings instance(false);

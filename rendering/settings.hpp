@@ -189,6 +189,9 @@ class Settings {
 
   std::optional<platform::Bundle> resourceBundle_;
   bool isMonitoring = false;
+  // Left by startMonitorChange for the destructor, so that a program that never
+  // monitors the settings links no notification code (nor GIO beneath it).
+  void (*stopMonitoringAtEnd_)(Settings &) = nullptr;
 };
 
 }  // namespace sorvane

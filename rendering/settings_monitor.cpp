@@ -7,6 +7,7 @@ namespace sorvane {
 
 void Settings::startMonitorChange() {
   isMonitoring = true;
+  stopMonitoringAtEnd_ = [](Settings &settings) { settings.stopMonitorChange(); };
   platform::DistributedNotificationCenter::defaultCenter().addObserver(this, SorvaneSettingsUpdated,
                                                                        [this] { handleSettingsChanged(); });
 }

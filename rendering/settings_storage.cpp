@@ -1,9 +1,7 @@
-// Loading the options from the user's stored settings and returning them to
-// the built-in defaults.
+// Loading the options from the user's stored settings.
 #include "rendering/settings.hpp"
 
 #include "platform/defaults/user_defaults.hpp"
-#include "platform/notification/notification_center.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -141,18 +139,6 @@ void Settings::initFromDefaults() {
 void Settings::sanitizeEmojiOption() {
   // Emoji images are inserted as raw HTML, which is dropped without it.
   if (emojiExtension && emojiImageOption) unsafeHTMLOption = true;
-}
-
-bool Settings::resetToFactory() {
-  platform::UserDefaults defaults;
-  defaults.setPersistentDomain(platform::DefaultsDomain(), Domain);
-  if (!defaults.synchronize()) return false;
-  // The built-in values, not a reload: the file just written may already have
-  // been replaced by another writer.
-  const Settings factory(true);
-  copyStoredOptions(factory);
-  platform::DistributedNotificationCenter::defaultCenter().postNotificationName(SorvaneSettingsUpdated);
-  return true;
 }
 
 // Every option except `useLegacyPreview`, which is never stored.

@@ -5,6 +5,7 @@
 #include "platform/files/stream_file.hpp"
 #include "platform/files/write_all.hpp"
 #include "platform/uti/type_identifier.hpp"
+#include "rendering/code_block_pool.hpp"
 #include "rendering/log_categories.hpp"
 #include "rendering/settings.hpp"
 #include "sorvane_cli/arguments.hpp"
@@ -137,6 +138,14 @@ void process_file(RunState &state, const fs::path &argument) {
   }
 }
 
+// Many files: the first render colours the code blocks of all of them.
+void pool_code_blocks(const RunState &state) {
+  if (state.files.size() < 2) return;
+  std::vector<fs::path> sources;
+  for (const auto &argument : state.files) sources.push_back(source_of(argument));
+  rendering::poolCodeBlocks(*state.settings, sources);
+}
+
 }  // namespace
 
 fs::path executable_path() {
@@ -159,6 +168,7 @@ void run_render_loop(RunState &state, const ArgumentParser &parser) {
   Settings::appBundleUrl = state.appBundleUrl;
   state.type = platform::interface_style().value_or("Light");
   if (state.files.empty()) parser.usage(1);
+  pool_code_blocks(state);
   for (const auto &argument : state.files) process_file(state, argument);
   if (state.pageRefused) throw ProgramExit{1};
   if (state.verbose) print_out(state.n == 1 ? "Processed 1 file." : "Processed " + std::to_string(state.n) + " files.");

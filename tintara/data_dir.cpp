@@ -13,6 +13,9 @@ namespace tintara {
 
 namespace {
 
+// Far more languages, extensions and first-line patterns than any mapping has.
+constexpr std::size_t kMaxMappingItems = 100'000;
+
 std::string with_trailing_slash(std::string folder) {
   if (!ends_with(folder, "/")) folder += '/';
   return folder;
@@ -25,20 +28,20 @@ void raw_field(lua_State *L, const char *key) {
   lua_rawget(L, -2);
 }
 
-// Reads the strings of the table at the top of the stack under `key`.
-std::vector<std::string> string_list(lua_State *L, const char *key) {
-  std::vector<std::string> items;
+// The strings of the list under `key` of the table at the top of the stack,
+// each handed to `take`; every entry visited counts as one of the `items`.
+template <typename Take>
+void for_each_string(lua_State *L, const char *key, std::size_t &items, Take take) {
   raw_field(L, key);
   if (lua_istable(L, -1)) {
     lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
-    for (lua_Integer i = 1; i <= count; ++i) {
+    for (lua_Integer i = 1; i <= count && ++items <= kMaxMappingItems; ++i) {
       lua_rawgeti(L, -1, i);
-      if (lua_type(L, -1) == LUA_TSTRING) items.emplace_back(lua_tostring(L, -1));
+      if (lua_type(L, -1) == LUA_TSTRING) take(lua_tostring(L, -1));
       lua_pop(L, 1);
     }
   }
   lua_pop(L, 1);
-  return items;
 }
 
 std::string string_field(lua_State *L, const char *key) {
@@ -112,19 +115,29 @@ bool DataDir::load_file_type_config(const std::string &name) {
   }
   std::map<std::string, std::string> by_extension;
   std::map<std::string, std::string> by_first_line;
+  // The tables are copied out of Lua's bounded heap, so their size is bounded
+  // here: a mapping refers to each string any number of times at no cost.
+  std::size_t items = 0;
   lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
-  for (lua_Integer i = 1; i <= count; ++i) {
+  for (lua_Integer i = 1; i <= count && items <= kMaxMappingItems; ++i) {
     lua_rawgeti(L, -1, i);
     if (lua_istable(L, -1)) {
       std::string lang = string_field(L, "Lang");
       if (!lang.empty()) {
-        for (const std::string &extension : string_list(L, "Extensions")) by_extension.emplace(extension, lang);
-        if (std::string shebang = string_field(L, "Shebang"); !shebang.empty()) by_first_line.emplace(shebang, lang);
+        for_each_string(L, "Extensions", items, [&](const char *extension) { by_extension.emplace(extension, lang); });
+        if (std::string shebang = string_field(L, "Shebang"); !shebang.empty() && ++items <= kMaxMappingItems) {
+          by_first_line.emplace(shebang, lang);
+        }
       }
     }
     lua_pop(L, 1);
+    ++items;
   }
   lua_pop(L, 1);
+  if (items > kMaxMappingItems) {
+    std::fprintf(stderr, "highlight: %s has more than %zu entries\n", path.c_str(), kMaxMappingItems);
+    return false;
+  }
   by_extension_ = std::move(by_extension);
   by_first_line_ = std::move(by_first_line);
   return true;

@@ -74,6 +74,22 @@ std::chrono::milliseconds time_limit() { return settings().time_limit; }
 
 void set_time_limit(std::chrono::milliseconds limit) { settings().time_limit = limit; }
 
+namespace {
+
+ChildResult run_program(const std::string &folder, const std::vector<std::string> &options, const std::string &input,
+                        std::chrono::milliseconds limit) {
+  ChildRequest request;
+  request.argv.reserve(options.size() + 1);
+  request.argv.push_back(program());
+  request.argv.insert(request.argv.end(), options.begin(), options.end());
+  request.input = input;
+  request.working_directory = folder;
+  request.time_limit = limit;
+  return run_child(request);
+}
+
+}  // namespace
+
 // Runs share the process's folder: with the options the library passes, the
 // program writes nothing into its working folder, and should it ever, the file
 // goes with the folder.
@@ -84,14 +100,12 @@ ChildResult run(const std::vector<std::string> &options, const std::string &inpu
     failed.error = "cannot make a temporary folder";
     return failed;
   }
-  ChildRequest request;
-  request.argv.reserve(options.size() + 1);
-  request.argv.push_back(program());
-  request.argv.insert(request.argv.end(), options.begin(), options.end());
-  request.input = input;
-  request.working_directory = folder;
-  request.time_limit = time_limit();
-  return run_child(request);
+  return run_program(folder, options, input, time_limit());
+}
+
+ChildResult run_in(const std::string &folder, const std::vector<std::string> &options,
+                   std::chrono::milliseconds limit) {
+  return run_program(folder, options, {}, limit);
 }
 
 const std::string &version_text() {

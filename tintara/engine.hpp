@@ -41,6 +41,10 @@ void set_time_limit(std::chrono::milliseconds limit);
 // Runs the program with the options (each one argv element) and the input.
 ChildResult run(const std::vector<std::string> &options, const std::string &input = {});
 
+// Runs the program without input in the given working folder, with its own time limit.
+ChildResult run_in(const std::string &folder, const std::vector<std::string> &options,
+                   std::chrono::milliseconds limit);
+
 // The program's --version text, asked once.
 const std::string &version_text();
 

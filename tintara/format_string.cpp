@@ -1,37 +1,16 @@
 // Code formatting: a code fragment and a free-text language name to HTML.
 #include "tintara/data_dir.hpp"
+#include "tintara/definition_file.hpp"
 #include "tintara/engine_errors.hpp"
 #include "tintara/generator.hpp"
-#include "tintara/language_name.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/text.hpp"
 #include "tintara/tintara.h"
 
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
-
-constexpr const char *kFallbackDefinition = "txt.lang";
-
-// The definition file of the syntax, or of the fallback syntax when the
-// syntax has none; a name with "/" is never part of a path. Empty when
-// neither exists.
-std::string definition_file(const tintara::DataDir &data, const std::string &syntax) {
-  if (syntax.find('/') == std::string::npos) {
-    std::string path = data.lang_path(syntax + ".lang");
-    if (tintara::file_exists(path)) return path;
-  }
-  std::string fallback = data.lang_path(kFallbackDefinition);
-  return tintara::file_exists(fallback) ? fallback : std::string();
-}
-
-// The engine runs in a folder of its own, so it gets absolute paths.
-std::string absolute(const std::string &path) {
-  std::error_code ignored;
-  return std::filesystem::absolute(path, ignored).string();
-}
 
 char *fail(int *exit) {
   *exit = 1;
@@ -48,22 +27,15 @@ extern "C" char *highlight_format_string2(const char *code, const char *language
   if (code == nullptr) code = "";
   if (language == nullptr) language = "";
 
-  generator->fragment = fragment != 0;
-  generator->enclose_pre = fragment == 0;
-
-  const tintara::DataDir &data = tintara::data_dir();
-  std::string syntax = tintara::guessFileType(data, tintara::normalise_language_name(language), code);
-  std::string definition = definition_file(data, syntax);
+  const tintara::Definition resolved = tintara::resolve_definition(tintara::data_dir(), language, code);
+  const std::string &syntax = resolved.syntax;
   const auto &log = tintara::library_log();
-  if (definition.empty()) {
+  if (resolved.file.empty()) {
     log.error("Unknown source file extension %{public}s", syntax);
     return fail(exit);
   }
-  generator->encoding = "UTF-8";
-  generator->title = "filename";
-
-  std::vector<std::string> options = generator->options();
-  options.push_back("--config-file=" + absolute(definition));
+  std::vector<std::string> options = generator->formatting_options(fragment != 0);
+  options.push_back("--config-file=" + resolved.file);
   tintara::ChildResult run = tintara::engine::run(options, code);
   if (run.succeeded()) {
     *exit = 0;

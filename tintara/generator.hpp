@@ -52,6 +52,16 @@ struct Generator {
 
   // Options of a formatting run: output form, line numbers, wrapping, font, theme.
   std::vector<std::string> options() const;
+  // The options of a formatting call's run (which sets the output form, the
+  // encoding and the title first), without the language definition.
+  std::vector<std::string> formatting_options(bool fragment_form) const;
+  struct OutputForm {
+    bool fragment;
+    bool enclose_pre;
+    const std::string &title;
+    const std::string &encoding;
+  };
+  std::vector<std::string> options(const OutputForm &form) const;
   // Options of a style-sheet run (the engine prints no style sheet when asked
   // to include it in a document).
   std::vector<std::string> style_sheet_options() const;

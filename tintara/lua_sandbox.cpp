@@ -1,12 +1,23 @@
 #include "tintara/lua_sandbox.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace tintara {
 
 namespace {
 
-constexpr int kHookInterval = 1000;
+// Few instructions between checks: one instruction can copy a string of
+// many megabytes, so the clock is looked at often.
+constexpr int kHookInterval = 16;
+// Room for reading the results once the file has run.
+constexpr std::size_t kReadingReserve = 1u << 20;
 
 // lua_Alloc with a ceiling: a request beyond the limit fails as "not enough memory".
 void *bounded_alloc(void *context, void *block, std::size_t old_size, std::size_t new_size) {
@@ -17,9 +28,7 @@ void *bounded_alloc(void *context, void *block, std::size_t old_size, std::size_
     budget.used -= old_size;
     return nullptr;
   }
-  if (new_size > old_size && budget.memory_limit != 0 && budget.used - old_size + new_size > budget.memory_limit) {
-    return nullptr;
-  }
+  if (new_size > old_size && budget.used - old_size + new_size > budget.memory_limit) return nullptr;
   void *grown = std::realloc(block, new_size);
   if (grown != nullptr) budget.used = budget.used - old_size + new_size;
   return grown;
@@ -31,10 +40,15 @@ LuaSandbox::Budget &state_budget(lua_State *state) {
   return *static_cast<LuaSandbox::Budget *>(context);
 }
 
+int raise_spent(lua_State *state) {
+  return luaL_error(state, "%s", "the file ran too long (instruction or time limit exceeded)");
+}
+
 void count_instructions(lua_State *state, lua_Debug *) {
   LuaSandbox::Budget &budget = state_budget(state);
   budget.instructions_left -= kHookInterval;
-  if (budget.instructions_left < 0) luaL_error(state, "instruction limit exceeded");
+  if (budget.instructions_left < 0 || std::chrono::steady_clock::now() > budget.deadline) budget.spent = true;
+  if (budget.spent) raise_spent(state);
 }
 
 // load() that takes text chunks only.
@@ -50,6 +64,33 @@ int load_text_only(lua_State *state) {
   return lua_gettop(state);
 }
 
+// pcall and xpcall that cannot swallow the end of the budget: the error of a
+// spent budget is raised again as soon as the protected call returns.
+int guarded_protected_call(lua_State *state) {
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+  if (state_budget(state).spent) return raise_spent(state);
+  return lua_gettop(state);
+}
+
+int print_nothing(lua_State *) { return 0; }
+
+void remove_fields(lua_State *state, const char *table, std::initializer_list<const char *> names) {
+  lua_getglobal(state, table);
+  for (const char *name : names) {
+    lua_pushnil(state);
+    lua_setfield(state, -2, name);
+  }
+  lua_pop(state, 1);
+}
+
+void wrap_global(lua_State *state, const char *name, lua_CFunction wrapper) {
+  lua_getglobal(state, name);
+  lua_pushcclosure(state, wrapper, 1);
+  lua_setglobal(state, name);
+}
+
 void open_safe_libraries(lua_State *state) {
   static const luaL_Reg libraries[] = {
       {LUA_GNAME, luaopen_base},
@@ -61,27 +102,88 @@ void open_safe_libraries(lua_State *state) {
     luaL_requiref(state, library.name, library.func, 1);
     lua_pop(state, 1);
   }
-  for (const char *name : {"dofile", "loadfile", "require", "collectgarbage"}) {
-    lua_pushnil(state);
-    lua_setglobal(state, name);
-  }
-  lua_getglobal(state, "load");
-  lua_pushcclosure(state, load_text_only, 1);
-  lua_setglobal(state, "load");
+  remove_fields(state, LUA_GNAME,
+                {"dofile", "loadfile", "require", "collectgarbage", "setmetatable", "getmetatable", "warn"});
+  remove_fields(state, LUA_STRLIBNAME, {"find", "match", "gmatch", "gsub"});
+  remove_fields(state, LUA_TABLIBNAME, {"move", "sort"});
+  // A theme that prints runs on, but its text goes nowhere.
+  lua_pushcfunction(state, print_nothing);
+  lua_setglobal(state, "print");
+  wrap_global(state, "load", load_text_only);
+  wrap_global(state, "pcall", guarded_protected_call);
+  wrap_global(state, "xpcall", guarded_protected_call);
 }
+
+// The file's text, read from one open file that must be a regular file (a
+// FIFO would block for ever) of at most `limit` bytes.
+bool read_text_file(const std::string &path, std::size_t limit, std::string &text, std::string &error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (!ok) error = "cannot read " + path + ": not a regular file";
+  if (ok && static_cast<std::size_t>(status.st_size) > limit) {
+    error = "cannot read " + path + ": larger than " + std::to_string(limit) + " bytes";
+    ok = false;
+  }
+  char buffer[65536];
+  while (ok) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) error = "cannot read " + path + ": " + std::strerror(errno);
+      ok = got == 0;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > limit) {
+      error = "cannot read " + path + ": larger than " + std::to_string(limit) + " bytes";
+      ok = false;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+// As Lua's own file loader: a UTF-8 byte order mark and a first line
+// starting with "#" are skipped, the line itself kept so that line numbers stay.
+std::size_t chunk_start(std::string &text) {
+  std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (start < text.size() && text[start] == '#') {
+    const std::size_t line_end = text.find('\n', start);
+    if (line_end == std::string::npos) return text.size();
+    return line_end;
+  }
+  return start;
+}
+
+struct Chunk {
+  const char *bytes;
+  std::size_t size;
+  const char *name;
+};
 
 // Loading happens inside the protected call too: its error texts are built
 // on the Lua heap, which may be full.
 int run_protected(lua_State *state) {
-  const auto *path = static_cast<const char *>(lua_touserdata(state, 1));
-  if (luaL_loadfilex(state, path, "t") != LUA_OK) lua_error(state);
+  const auto *chunk = static_cast<const Chunk *>(lua_touserdata(state, 1));
+  if (luaL_loadbufferx(state, chunk->bytes, chunk->size, chunk->name, "t") != LUA_OK) lua_error(state);
   lua_call(state, 0, 0);
   return 0;
 }
 
+// A hostile file may raise a text of many megabytes; the reason needs a line.
 std::string pop_error_text(lua_State *state) {
-  const char *text = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : "unknown Lua error";
-  std::string message = text;
+  constexpr std::size_t kLongest = 1000;
+  std::string message = "unknown Lua error";
+  if (lua_type(state, -1) == LUA_TSTRING) {
+    std::size_t length = 0;
+    const char *text = lua_tolstring(state, -1, &length);
+    message.assign(text, std::min(length, kLongest));
+  }
   lua_pop(state, 1);
   return message;
 }
@@ -89,9 +191,14 @@ std::string pop_error_text(lua_State *state) {
 }  // namespace
 
 LuaSandbox::LuaSandbox(SandboxLimits limits) : limits_(limits), budget_(std::make_unique<Budget>()) {
+  // Bounded from the first allocation to the last step of lua_close.
   budget_->memory_limit = limits_.memory_bytes;
+  budget_->instructions_left = limits_.instructions;
+  budget_->deadline = std::chrono::steady_clock::now() + limits_.time;
   state_.reset(lua_newstate(bounded_alloc, budget_.get()));
-  if (state_ != nullptr) open_safe_libraries(state_.get());
+  if (state_ == nullptr) return;
+  lua_sethook(state_.get(), count_instructions, LUA_MASKCOUNT, kHookInterval);
+  open_safe_libraries(state_.get());
 }
 
 bool LuaSandbox::run_file(const std::string &path, std::string &error) {
@@ -100,15 +207,17 @@ bool LuaSandbox::run_file(const std::string &path, std::string &error) {
     error = "not enough memory";
     return false;
   }
-  budget_->memory_limit = limits_.memory_bytes;
-  budget_->instructions_left = limits_.instructions;
-  lua_sethook(state, count_instructions, LUA_MASKCOUNT, kHookInterval);
+  std::string text;
+  if (!read_text_file(path, limits_.file_bytes, text, error)) return false;
+  const std::size_t start = chunk_start(text);
+  const std::string name = "@" + path;
+  Chunk chunk{text.data() + start, text.size() - start, name.c_str()};
+  budget_->deadline = std::chrono::steady_clock::now() + limits_.time;
   lua_pushcfunction(state, run_protected);
-  lua_pushlightuserdata(state, const_cast<char *>(path.c_str()));
+  lua_pushlightuserdata(state, &chunk);
   const bool ok = lua_pcall(state, 1, 0, 0) == LUA_OK;
   if (!ok) error = pop_error_text(state);
-  lua_sethook(state, nullptr, 0, 0);
-  budget_->memory_limit = 0;
+  budget_->memory_limit = limits_.memory_bytes + kReadingReserve;
   return ok;
 }
 

@@ -6,6 +6,10 @@
 #include "tintara/library_log.hpp"
 #include "tintara/recent_map.hpp"
 #include "tintara/text.hpp"
+#include "tintara/theme_paths.hpp"
+#include "tintara/theme_reader.hpp"
+#include "tintara/theme_records.hpp"
+#include "tintara/theme_text.hpp"
 #include "tintara/tintara.h"
 
 #include <cerrno>
@@ -53,6 +57,31 @@ bool read_theme_text(const std::string &path, std::string &text, std::string &er
   }
   text = contents.str();
   return true;
+}
+
+// A theme from anywhere but the engine's own data is code from outside: the
+// engine, whose Lua has every library, gets only the tables that the theme
+// leaves when it runs in the sandbox, written out as plain values.
+bool plain_theme_text(const std::string &path, std::string &text, std::string &error) {
+  const std::optional<std::string> canonical = tintara::canonical_path(path);
+  if (!canonical) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::unique_ptr<HTheme, void (*)(HTheme *)> theme(tintara::evaluate_theme_file(*canonical, error),
+                                                    tintara::release_theme);
+  if (!theme) {
+    error = "Unable to parse lua file '" + *canonical + ": " + error + ".'";
+    return false;
+  }
+  text = tintara::theme_file_text(*theme, tintara::ThemeText::as_read);
+  return true;
+}
+
+// The text the engine is given for the theme file at `path`.
+bool engine_theme_text(const std::string &path, std::string &text, std::string &error) {
+  if (tintara::in_engine_data(path)) return read_theme_text(path, text, error);
+  return plain_theme_text(path, text, error);
 }
 
 // What the engine said of a theme text: a render sets its theme again and
@@ -104,7 +133,7 @@ bool init_theme(tintara::Generator &generator, const std::string &path, std::str
     return false;
   }
   std::string text;
-  if (!read_theme_text(path, text, error)) return false;
+  if (!engine_theme_text(path, text, error)) return false;
   Verdict verdict = check_theme(path, text);
   error = verdict.error;
   if (!error.empty()) return false;

@@ -2,6 +2,7 @@
 
 #include "tintara/data_dir.hpp"
 #include "tintara/text.hpp"
+#include "tintara/theme_reader.hpp"
 
 #include <sys/stat.h>
 
@@ -28,6 +29,16 @@ std::string theme_path(const std::string &name, bool base16) {
     if (entry_exists(folder + relative)) return folder + relative;
   }
   return relative;
+}
+
+bool in_engine_data(const std::string &path) {
+  const std::optional<std::string> file = canonical_path(path);
+  if (!file) return false;
+  for (const char *folder : {"/usr/share/highlight/", "/etc/highlight/"}) {
+    const std::optional<std::string> resolved = canonical_path(folder);
+    if (resolved && file->starts_with(*resolved + "/")) return true;
+  }
+  return false;
 }
 
 std::string first_data_folder() {

@@ -13,6 +13,11 @@ namespace tintara {
 // folder itself, ending with "/".
 std::string theme_path(const std::string &name, bool base16);
 
+// Whether the file lies, once resolved, in the folders where the engine's own
+// data is installed: only such a theme is system data that the engine may
+// run as it is.
+bool in_engine_data(const std::string &path);
+
 // The first folder of the search list, or the empty text.
 std::string first_data_folder();
 

@@ -5,6 +5,7 @@
 #include "tintara/theme_reader.hpp"
 #include "tintara/theme_records.hpp"
 #include "tintara/theme_script.hpp"
+#include "tintara/text.hpp"
 #include "tintara/themes.h"
 
 #include <climits>
@@ -14,6 +15,13 @@
 #include <string>
 
 namespace tintara {
+
+std::optional<std::string> canonical_path(const std::string &path) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  if (!resolved) return std::nullopt;
+  return std::string(resolved.get());
+}
+
 namespace {
 
 struct ThemeDeleter {
@@ -26,11 +34,6 @@ struct PropertyDeleter {
 };
 using PropertyPointer = std::unique_ptr<HThemeProperty, PropertyDeleter>;
 
-std::optional<std::string> canonical_path(const std::string &path) {
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-  if (!resolved) return std::nullopt;
-  return std::string(resolved.get());
-}
 
 // The file name without its folder and without its last extension.
 std::string fallback_name(const std::string &canonical) {
@@ -42,6 +45,14 @@ std::string fallback_name(const std::string &canonical) {
 
 bool starts_with(const std::string &text, const std::string &prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Whether the canonical path lies inside the folder, which is compared as
+// resolved too: a themes folder reached through a link holds the files of
+// the folder it points to.
+bool lies_in(const std::string &canonical, const std::string &folder) {
+  const auto resolved = canonical_path(folder);
+  return resolved && starts_with(canonical, ends_with(*resolved, "/") ? *resolved : *resolved + "/");
 }
 
 int32_t tri_state(ThemeScript &script, const char *key, const std::string &what) {
@@ -85,8 +96,8 @@ void fill_record(ThemeScript &script, HTheme &theme, const std::string &canonica
   theme.name = ::strdup(name.c_str());
   if (script.push_global("Description")) theme.desc = ::strdup(script.pop_text("Description").c_str());
   theme.path = ::strdup(canonical.c_str());
-  theme.standard = starts_with(canonical, theme_path("", false)) ? 1 : 0;
-  theme.base16 = starts_with(canonical, theme_path("", true)) ? 1 : 0;
+  theme.standard = lies_in(canonical, theme_path("", false)) ? 1 : 0;
+  theme.base16 = lies_in(canonical, theme_path("", true)) ? 1 : 0;
   theme.appearance = read_appearance(script, 0);
   for (const auto &style : kThemeStyleFields) {
     if (script.push_global(style.key)) theme.*style.field = read_style(script, style.key);
@@ -108,21 +119,30 @@ int32_t read_appearance(ThemeScript &script, int32_t appearance) {
   return appearance;
 }
 
+HTheme *evaluate_theme_file(const std::string &canonical, std::string &error) {
+  try {
+    ThemeScript script(canonical, first_data_folder());
+    ThemePointer theme(allocate_theme());
+    if (!theme) throw ThemeScriptError("out of memory");
+    fill_record(script, *theme, canonical);
+    return theme.release();
+  } catch (const std::exception &failure) {
+    error = failure.what();
+    return nullptr;
+  }
+}
+
 HTheme *read_theme(const std::string &name_or_path) {
   const auto found = find_theme_file(name_or_path);
   if (!found) return nullptr;
   const auto canonical = canonical_path(*found);
   if (!canonical) return nullptr;
-  try {
-    ThemeScript script(*canonical, first_data_folder());
-    ThemePointer theme(allocate_theme());
-    if (!theme) return nullptr;
-    fill_record(script, *theme, *canonical);
-    return theme.release();
-  } catch (const std::exception &error) {
-    library_log().error("Unable to parse lua file '%{public}s: %{public}s.'", canonical->c_str(), error.what());
-    return nullptr;
+  std::string error;
+  HTheme *theme = evaluate_theme_file(*canonical, error);
+  if (theme == nullptr) {
+    library_log().error("Unable to parse lua file '%{public}s: %{public}s.'", canonical->c_str(), error.c_str());
   }
+  return theme;
 }
 
 }  // namespace tintara

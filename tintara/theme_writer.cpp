@@ -1,6 +1,7 @@
 // highlight_save_theme: an HTheme record as a theme file, byte for byte in the
 // layout that the engine and the theme reader both load.
 #include "tintara/theme_records.hpp"
+#include "tintara/theme_text.hpp"
 #include "tintara/themes.h"
 
 #include <cstdio>
@@ -78,16 +79,24 @@ const char *category_word(int32_t appearance) {
   return "";
 }
 
-std::string theme_file_text(const HTheme &theme) {
-  std::string out = "Description\t=\t\"";
-  // A record without a description still makes a file that reads back.
-  append_lua_string_contents(out, theme.desc != nullptr ? theme.desc : "");
-  out += "\"\n";
+}  // namespace
+
+std::string theme_file_text(const HTheme &theme, ThemeText form) {
+  const bool as_read = form == ThemeText::as_read;
+  std::string out;
+  // A record without a description still makes a file that reads back; the
+  // engine refuses a theme without one, and keeps doing so.
+  if (theme.desc != nullptr || !as_read) {
+    out += "Description\t=\t\"";
+    append_lua_string_contents(out, theme.desc != nullptr ? theme.desc : "");
+    out += "\"\n";
+  }
   out += "Categories\t=\t{";
   out += category_word(theme.appearance);
   out += "}\n\n";
   for (const auto &style : kThemeStyleFields) save_theme_property(out, style.key, theme.*style.field);
   out += "\n";
+  if (as_read && theme.keywords == nullptr) return out;
   out += "Keywords = {\n";
   if (theme.keywords != nullptr) {
     for (int32_t index = 0; index < theme.keywords_count; ++index) {
@@ -100,12 +109,11 @@ std::string theme_file_text(const HTheme &theme) {
   return out;
 }
 
-}  // namespace
 }  // namespace tintara
 
 extern "C" int highlight_save_theme(const char *path, const HTheme *theme) {
   if (path == nullptr || theme == nullptr) return 1;
-  const std::string text = tintara::theme_file_text(*theme);
+  const std::string text = tintara::theme_file_text(*theme, tintara::ThemeText::complete);
   std::FILE *file = std::fopen(path, "wb");
   if (file == nullptr) return 1;
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;

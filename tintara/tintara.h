@@ -12,6 +12,7 @@
 #define TINTARA_TINTARA_H
 
 #include <stdbool.h>
+#include <stddef.h>
 
 #include "tintara/export.h"
 
@@ -67,6 +68,25 @@ TINTARA_EXPORT char *highlight_format_string2(const char *code, const char *lang
 /* The same, handing the result to callback, which must copy what it keeps. */
 TINTARA_EXPORT void highlight_format_string(const char *code, const char *language, void *context,
                                             HFormatStringCallback callback, int fragment);
+
+/* --- Fragments coloured ahead --- */
+
+typedef struct HFragment {
+  const char *code;
+  const char *language;
+} HFragment;
+
+/* Colours the fragments as highlight_format_string2 would with fragment 1 under
+ * the generator's current settings, in one engine run per language definition
+ * (a run per fragment for definitions that carry state from one file into the
+ * next), the runs side by side, and keeps them. A run that fails keeps nothing:
+ * its fragments are left to highlight_format_string2. Does nothing when the
+ * environment variable SORVANE_HIGHLIGHT_BATCH is "0". */
+TINTARA_EXPORT void highlight_prepare_fragments(const HFragment *fragments, size_t count);
+/* The kept fragment of code for language, made under the generator's current
+ * settings; to be freed with free. NULL when none is kept: the caller then
+ * formats the code with highlight_format_string2. */
+TINTARA_EXPORT char *highlight_kept_fragment(const char *code, const char *language);
 
 /* --- Current theme and theme style sheet --- */
 

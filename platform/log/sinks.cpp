@@ -2,6 +2,8 @@
 // memory sinks of tests.
 #include "platform/log/log.hpp"
 
+#include "platform/dynamic/loaded_library.hpp"
+
 #include <systemd/sd-journal.h>
 #include <syslog.h>
 
@@ -47,6 +49,16 @@ const char *level_name(Level level) {
   return "info";
 }
 
+// The journal's library is loaded with the first message that goes there: a
+// run that logs nothing never loads it and the compression libraries it needs.
+decltype(&sd_journal_send) journal_send() {
+  static const auto send = [] {
+    static const sorvane::platform::LoadedLibrary library("libsystemd.so.0");
+    return library.symbol<decltype(sd_journal_send)>("sd_journal_send");
+  }();
+  return send;
+}
+
 }  // namespace
 
 void emit(sorvane_log *handle, Level level, const std::string &message) {
@@ -62,8 +74,10 @@ void emit(sorvane_log *handle, Level level, const std::string &message) {
     std::fprintf(stderr, "%s [%s] %s: %s\n", subsystem, category, level_name(level), message.c_str());
   }
   // Fails silently when no journal is reachable.
-  sd_journal_send("MESSAGE=%s", message.c_str(), "PRIORITY=%i", priority(level), "SYSLOG_IDENTIFIER=%s", subsystem,
-                  "CATEGORY=%s", category, nullptr);
+  const auto send = journal_send();
+  if (send == nullptr) return;
+  send("MESSAGE=%s", message.c_str(), "PRIORITY=%i", priority(level), "SYSLOG_IDENTIFIER=%s", subsystem, "CATEGORY=%s",
+       category, nullptr);
 }
 
 MemorySink::MemorySink() {

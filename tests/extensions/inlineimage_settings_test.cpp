@@ -47,6 +47,9 @@ TEST_F(InlineImageSettings, StartsEmptyAndKeepsWhatTheSettersStore) {
   EXPECT_STREQ(cmark_syntax_extension_inlineimage_get_wd(extension()), "/some/folder") << "the setter copies";
   cmark_syntax_extension_inlineimage_set_wd(extension(), "/other");
   EXPECT_STREQ(cmark_syntax_extension_inlineimage_get_wd(extension()), "/other");
+  // What the getter returned can be handed back (a copy made before the free).
+  cmark_syntax_extension_inlineimage_set_wd(extension(), cmark_syntax_extension_inlineimage_get_wd(extension()));
+  EXPECT_STREQ(cmark_syntax_extension_inlineimage_get_wd(extension()), "/other");
   cmark_syntax_extension_inlineimage_set_wd(extension(), nullptr);
   EXPECT_EQ(cmark_syntax_extension_inlineimage_get_wd(extension()), nullptr);
 

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -114,6 +115,23 @@ TEST_F(SyntaxHighlightCalls, LanguageOfBlocksWithoutInfoString) {
   tintara().calls.clear();
   EXPECT_THAT(render_calls("    x\n"), ElementsAre("magic(/db/magic.mgc)", "format(,1)"));
   EXPECT_THAT(render("    x\n"), HasSubstr("<code class=\"language-\">"));
+}
+
+TEST_F(SyntaxHighlightCalls, BlocksGoAheadWithTheirLanguagesAndKeptFragmentsAreTaken) {
+  cmark_syntax_extension_highlight_set_guess_language(extension_, 2);
+  tintara().detector_answer = "rust";
+  cmark_syntax_extension_highlight_pool_code_block(extension_, "go", "pooled\n");
+  tintara().kept_answer = "<kept/>";
+  const std::string html = render("```ruby\na\n```\n\n    b\n\n> ```\n> b\n> ```\n");
+  EXPECT_EQ(tintara().calls_before_prepare, 6u) << "after the five set-up calls and the one guess";
+  EXPECT_THAT(tintara().prepared, ElementsAre("ruby:a\n", "rust:b\n", "rust:b\n", "go:pooled\n"));
+  EXPECT_EQ(std::count(tintara().calls.begin(), tintara().calls.end(), "detector"), 1) << "one guess per code text";
+  EXPECT_THAT(html, HasSubstr("<code class=\"language-ruby\"><kept/></code>"));
+  EXPECT_THAT(tintara().calls, Not(::testing::Contains(HasSubstr("format("))));
+
+  tintara().prepared.clear();
+  render("```c\nx\n```\n");
+  EXPECT_THAT(tintara().prepared, ElementsAre("c:x\n")) << "the pool went with the first document";
 }
 
 TEST_F(SyntaxHighlightCalls, FailedHighlightingKeepsTheEscapedCodeAndCounts) {

@@ -22,6 +22,10 @@ struct RecordingTintara {
   bool formatting_fails = false;
   std::optional<std::string> magic_answer;  // nullopt: magic_guess_language gives NULL
   std::string detector_answer;
+  // Fragments handed ahead, as "language:code", and how many calls came before.
+  std::vector<std::string> prepared;
+  std::size_t calls_before_prepare = 0;
+  std::optional<std::string> kept_answer;  // nullopt: no fragment is kept
 
   void reset() { *this = RecordingTintara(); }
 };
@@ -80,6 +84,20 @@ char *highlight_format_string2(const char *code, const char *language, int *exit
   *exit = 0;
   return sorvane::testing::heap_copy("<span lang=\"" + language_text + "\">" + sorvane::testing::text_or_null(code) +
                                      "</span>");
+}
+
+void highlight_prepare_fragments(const HFragment *fragments, size_t count) {
+  auto &fake = sorvane::testing::tintara();
+  fake.calls_before_prepare = fake.calls.size();
+  for (size_t i = 0; i < count; ++i) {
+    fake.prepared.push_back(sorvane::testing::text_or_null(fragments[i].language) + ":" +
+                            sorvane::testing::text_or_null(fragments[i].code));
+  }
+}
+
+char *highlight_kept_fragment(const char *, const char *) {
+  auto &fake = sorvane::testing::tintara();
+  return fake.kept_answer ? sorvane::testing::heap_copy(*fake.kept_answer) : nullptr;
 }
 
 char *highlight_format_style2(int *exit, const char *background) {

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ struct HostileCase {
   std::string filename;
   std::string bytes;
   std::function<void(Settings &)> options = [](Settings &) {};
+  // Far above what any case needs on a loaded machine: it catches a blow-up
+  // (quadratic, exponential, a hang), not a slow run.
+  std::chrono::seconds budget{8};
 };
 
 void quiet(Settings &settings) { settings.syntaxHighlightExtension = false; }
@@ -66,6 +70,9 @@ std::vector<HostileCase> hostileCases() {
       {"DeepEmphasis", "a.md", repeat("*_", 50000) + "x" + repeat("_*", 50000) + "\n", quiet},
       {"DeepLists", "a.md", repeat("- ", 20000) + "x\n", quiet},
       {"DeepInlineHtml", "a.md", repeat("<span>", 50000) + "x\n", unsafe},
+      {"DeepRawHtml", "a.md", repeat("<div>", 60000) + "x\n", unsafe},
+      {"DeepRawHtmlAroundAnImage", "a.md",
+       repeat("<div>", 60000) + "<img src=\"image.png\">" + repeat("</div>", 60000) + "\n", unsafe},
       {"HugeTable", "a.md", table, quiet},
       {"TableOfOneColumnAndMany", "a.md", "|a|\n|-|\n" + repeat("|" + repeat("x|", 500) + "\n", 50), quiet},
       {"LongLine", "a.md", repeat("word ", 400000) + "\n", quiet},
@@ -146,8 +153,10 @@ TEST_P(HostileDocumentsTest, RendersToACompletePage) {
   const fs::path file = folder() / hostile.filename;
   test::writeFile(file, hostile.bytes);
 
+  const auto started = std::chrono::steady_clock::now();
   std::string body = settings().render(file, Appearance::light, std::nullopt);
   std::string page = settings().getCompleteHTML(hostile.filename, body, "", "", folder(), Appearance::light);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, hostile.budget);
   EXPECT_TRUE(page.starts_with("<!doctype html>")) << page.substr(0, 200);
   EXPECT_TRUE(page.ends_with("</body>\n</html>")) << page.substr(page.size() > 200 ? page.size() - 200 : 0);
   if (!hostile.bytes.empty()) {

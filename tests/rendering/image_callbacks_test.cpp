@@ -133,6 +133,25 @@ TEST_F(ImageCallbacks, SourcesThatAreNotLocalImagesLeaveTheNodeAsWritten) {
   EXPECT_TRUE(log_.messages("Rendering").empty());
 }
 
+TEST_F(ImageCallbacks, HtmlNestedTooDeeplyForTheParserKeepsItsSources) {
+  const std::string pixel = data_url(kImages / "img/pixel.png");
+  auto nested = [](const std::string &open, std::size_t levels, const std::string &inner) {
+    std::string html;
+    for (std::size_t i = 0; i < levels; ++i) html += open;
+    return html + inner;
+  };
+  const std::string image = "<img src=\"img/pixel.png\">";
+  EXPECT_EQ(rewrite(nested("<div>", 200, image)), nested("<div>", 200, "<img src=\"" + pixel + "\">"));
+  EXPECT_EQ(rewrite(nested("<span>", 300, image)), "(unchanged)");
+  EXPECT_EQ(rewrite(nested("<DIV class=x>", 100000, image)), "(unchanged)");
+  // Elements the parser closes by itself, void elements, comments and the
+  // text of scripts build no depth.
+  for (const char *flat : {"<p>", "<li>", "<br>", "<td>", "<x/>", "<!-- <div> -->", "<script><div></script>",
+                                  "<div></div>"}) {
+    EXPECT_EQ(rewrite(nested(flat, 1000, image)), nested(flat, 1000, "<img src=\"" + pixel + "\">")) << flat;
+  }
+}
+
 TEST_F(ImageCallbacks, AMissingImageIsLoggedOnceAndTheOthersStillConvert) {
   const std::string pixel = data_url(kImages / "img/pixel.png");
   EXPECT_EQ(rewrite("<img src=\"img/pixel.png\"> <img src=\"Http://x/missing.png\">"),

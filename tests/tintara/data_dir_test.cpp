@@ -93,6 +93,8 @@ TEST(FileTypeMapping, BrokenOrHostileMappingLeavesTheTablesAsTheyWere) {
       "local t = {} for i = 1, 1e9 do t[i] = i end",                         // memory, bit by bit
       "os.execute('touch " + (temp / "ran").string() + "')",                 // no os library
       "io.open('" + (temp / "ran").string() + "', 'w')",                     // no io library
+      // No metatables: a metamethod would run (and raise) while the tables are read.
+      "FileMapping = setmetatable({}, { __len = function() error('x') end })",
   };
   for (const std::string &text : hostile) {
     temp.write("filetypes.conf", text);
@@ -102,12 +104,6 @@ TEST(FileTypeMapping, BrokenOrHostileMappingLeavesTheTablesAsTheyWere) {
     EXPECT_EQ(data.extension_table().at("cc"), "c") << text;
   }
   EXPECT_FALSE(fs::exists(temp / "ran"));
-
-  // Read without running metamethods: this one would raise outside any protected call.
-  temp.write("filetypes.conf", "FileMapping = setmetatable({}, { __len = function() error('x') end, "
-                               "__index = function() error('y') end })");
-  EXPECT_TRUE(data.load_file_type_config("filetypes"));
-  EXPECT_TRUE(data.extension_table().empty());
 }
 
 TEST(FileTypeMapping, MissingMappingIsReportedAsFailure) {

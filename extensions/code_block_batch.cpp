@@ -1,0 +1,100 @@
+#include "extensions/code_block_batch.hpp"
+
+#include "extensions/code_block_language.hpp"
+#include "tintara/tintara.h"
+
+#include <map>
+#include <tuple>
+
+namespace sorvane::extensions {
+
+namespace {
+
+// Bounds of what is remembered between renders: guesses, and pooled blocks.
+constexpr std::size_t kGuessMemoryBound = 16u << 20;
+constexpr std::size_t kPoolMemoryBound = 64u << 20;
+
+struct CodeBlock {
+  std::string info;
+  std::string code;
+};
+
+struct Pool {
+  std::vector<CodeBlock> blocks;
+  std::size_t bytes = 0;
+};
+
+Pool &pool() {
+  static Pool *instance = new Pool;  // lives until the process ends
+  return *instance;
+}
+
+using GuessKey = std::tuple<std::uint32_t, std::string, std::string>;  // mode, magic database, code
+
+struct Guesses {
+  std::map<GuessKey, std::string> languages;
+  std::size_t bytes = 0;
+};
+
+Guesses &guesses() {
+  static Guesses *instance = new Guesses;  // lives until the process ends
+  return *instance;
+}
+
+bool guesses_for(std::uint32_t mode) {
+  return static_cast<GuessMode>(mode) == GuessMode::magic || static_cast<GuessMode>(mode) == GuessMode::detector;
+}
+
+}  // namespace
+
+std::string block_language(const char *info, const char *code, const syntax_highlight_settings &settings) {
+  info = info != nullptr ? info : "";
+  code = code != nullptr ? code : "";
+  if (*info != '\0' || !guesses_for(settings.guess_language)) {
+    return code_block_language(info, code, settings.guess_language, settings.magic_database);
+  }
+  GuessKey key{settings.guess_language, settings.magic_database != nullptr ? settings.magic_database : "", code};
+  Guesses &known = guesses();
+  if (auto found = known.languages.find(key); found != known.languages.end()) return found->second;
+  std::string language = code_block_language(info, code, settings.guess_language, settings.magic_database);
+  const std::size_t size = std::get<1>(key).size() + std::get<2>(key).size() + language.size();
+  if (known.bytes + size > kGuessMemoryBound) {
+    known.languages.clear();
+    known.bytes = 0;
+  }
+  if (size <= kGuessMemoryBound) {
+    known.bytes += size;
+    known.languages.emplace(std::move(key), language);
+  }
+  return language;
+}
+
+void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highlight_settings &settings) {
+  std::vector<CodeBlock> pooled = std::move(pool().blocks);
+  pool() = Pool{};
+  std::vector<std::string> languages;
+  std::vector<HFragment> fragments;
+  languages.reserve(blocks.size() + pooled.size());
+  fragments.reserve(blocks.size() + pooled.size());
+  for (cmark_node *node : blocks) {
+    const char *code = cmark_node_get_literal(node);
+    languages.push_back(block_language(cmark_node_get_fence_info(node), code, settings));
+    fragments.push_back({code != nullptr ? code : "", nullptr});
+  }
+  for (const CodeBlock &block : pooled) {
+    languages.push_back(block_language(block.info.c_str(), block.code.c_str(), settings));
+    fragments.push_back({block.code.c_str(), nullptr});
+  }
+  for (std::size_t i = 0; i < fragments.size(); ++i) fragments[i].language = languages[i].c_str();
+  highlight_prepare_fragments(fragments.data(), fragments.size());
+}
+
+void pool_code_block(const char *info, const char *code) {
+  CodeBlock block{info != nullptr ? info : "", code != nullptr ? code : ""};
+  const std::size_t size = block.info.size() + block.code.size();
+  if (pool().bytes + size > kPoolMemoryBound) return;
+  pool().bytes += size;
+  pool().blocks.push_back(std::move(block));
+}
+
+}  // namespace sorvane::extensions

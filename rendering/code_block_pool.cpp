@@ -1,0 +1,75 @@
+#include "rendering/code_block_pool.hpp"
+
+#include "extensions/registration.h"
+#include "extensions/syntax_highlight.h"
+#include "platform/textfile/textfile.hpp"
+#include "rendering/parser_options.hpp"
+#include "rendering/utf8_text.hpp"
+#include "rendering/yaml_header_cut.hpp"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm-extension_api.h>
+#include <cmark-gfm.h>
+
+#include <memory>
+
+namespace sorvane::rendering {
+
+namespace {
+
+// A larger document is not worth pooling: its own render colours it.
+constexpr std::size_t kPooledDocumentLimit = 16u << 20;
+
+struct ParserFree {
+  void operator()(cmark_parser *parser) const { cmark_parser_free(parser); }
+};
+struct NodeFree {
+  void operator()(cmark_node *node) const { cmark_node_free(node); }
+};
+struct IteratorFree {
+  void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
+};
+
+// The Markdown the render parses: without an R Markdown header (a header
+// that becomes a code block is left to the render).
+std::string_view markdown_of(const Settings &settings, const std::string &text, const std::string &filename) {
+  if (!yaml::looks_for_yaml_header(filename, settings.yamlExtension, settings.yamlExtensionAll)) return text;
+  auto cut = yaml::cut_yaml_header(text);
+  return cut ? cut->rest : std::string_view(text);
+}
+
+void poolDocument(const Settings &settings, cmark_syntax_extension *highlight, const std::filesystem::path &file) {
+  auto bytes = platform::read_regular_file(file, kPooledDocumentLimit);
+  if (!bytes) return;
+  const std::string text = decode_utf8(*bytes).text;
+  const std::string_view markdown = markdown_of(settings, text, file.filename().string());
+  std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(parserOptions(settings)));
+  if (!parser) return;
+  // Of the extensions, only tables change where blocks begin and end.
+  if (cmark_syntax_extension *table = cmark_find_syntax_extension("table"); table && settings.tableExtension) {
+    cmark_parser_attach_syntax_extension(parser.get(), table);
+  }
+  cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
+  std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
+  if (!document) return;
+  std::unique_ptr<cmark_iter, IteratorFree> iter(cmark_iter_new(document.get()));
+  for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
+    cmark_node *node = cmark_iter_get_node(iter.get());
+    if (event == CMARK_EVENT_ENTER && cmark_node_get_type(node) == CMARK_NODE_CODE_BLOCK) {
+      cmark_syntax_extension_highlight_pool_code_block(highlight, cmark_node_get_fence_info(node),
+                                                       cmark_node_get_literal(node));
+    }
+  }
+}
+
+}  // namespace
+
+void poolCodeBlocks(const Settings &settings, const std::vector<std::filesystem::path> &files) {
+  if (!settings.syntaxHighlightExtension || settings.renderAsCode) return;
+  cmark_gfm_core_extensions_ensure_registered();
+  cmark_syntax_extension *highlight = cmark_find_syntax_extension("syntaxhighlight");
+  if (highlight == nullptr) return;
+  for (const auto &file : files) poolDocument(settings, highlight, file);
+}
+
+}  // namespace sorvane::rendering

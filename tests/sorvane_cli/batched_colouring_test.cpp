@@ -1,0 +1,121 @@
+// Pages with code blocks coloured ahead in few engine runs are byte for byte
+// the pages of one run per block: real documents of the machine's packages
+// and a page of many fences whose definitions carry state from one fragment
+// into the next, one file at a time and many files in one call.
+#include "tests/support/subprocess.hpp"
+#include "tests/support/temporary_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using sorvane::testing::ProcessOptions;
+using sorvane::testing::ProcessResult;
+using sorvane::testing::read_file;
+using sorvane::testing::run_process;
+using sorvane::testing::TemporaryFolder;
+
+constexpr std::size_t kMachineDocuments = 120;
+constexpr std::uintmax_t kLargestDocument = 1u << 20;
+
+const fs::path kManyFences = fs::path(SORVANE_TEST_FIXTURES) / "many_fences.md";
+
+// Markdown documents of the installed packages, the same ones on every run of one machine.
+std::vector<fs::path> machine_documents() {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator("/usr/share/doc", fs::directory_options::skip_permission_denied, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    const fs::path &path = it->path();
+    const std::string extension = path.extension().string();
+    if ((extension == ".md" || extension == ".markdown") && it->is_regular_file(error) &&
+        it->file_size(error) <= kLargestDocument)
+      found.push_back(path);
+  }
+  std::sort(found.begin(), found.end());
+  if (found.size() > kMachineDocuments) found.resize(kMachineDocuments);
+  return found;
+}
+
+struct Rendering {
+  ProcessResult result;
+  std::map<std::string, std::string> pages;
+};
+
+class BatchedColouring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    documents.push_back(folder.write("in/many_fences.md", read_file(kManyFences)));
+    std::size_t n = 0;
+    for (const fs::path &document : machine_documents()) {
+      documents.push_back(folder.write("in/" + std::to_string(++n) + "-" + document.filename().string(), read_file(document)));
+    }
+  }
+
+  void store_settings(const std::string &json) const {
+    folder.write("home/.config/org.sorvane.sorvane.json", json);
+  }
+
+  Rendering render(const std::vector<fs::path> &files, bool batched) {
+    const fs::path out = folder / (batched ? "batched" : "single");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::vector<std::string> argv{SORVANE_CLI_PROGRAM, "-v"};
+    for (const fs::path &file : files) argv.push_back(file.string());
+    argv.push_back("-o");
+    argv.push_back(out.string());
+    ProcessOptions options;
+    options.working_directory = folder.path();
+    options.environment = folder.user_environment();
+    if (!batched) options.environment["SORVANE_HIGHLIGHT_BATCH"] = "0";
+    Rendering run{run_process(argv, options), {}};
+    for (const auto &entry : fs::directory_iterator(out)) run.pages[entry.path().filename()] = read_file(entry.path());
+    // The listing names the destination folder, which differs between the two runs.
+    std::string &text = run.result.out;
+    for (auto at = text.find(out.string()); at != std::string::npos; at = text.find(out.string(), at))
+      text.replace(at, out.string().size(), "OUT");
+    return run;
+  }
+
+  void expect_same_pages(const std::vector<fs::path> &files) {
+    const Rendering batched = render(files, true);
+    const Rendering single = render(files, false);
+    EXPECT_EQ(batched.result.exit_code, 0) << batched.result.err;
+    EXPECT_EQ(batched.result.exit_code, single.result.exit_code);
+    EXPECT_EQ(batched.result.out, single.result.out);
+    EXPECT_EQ(batched.result.err, single.result.err);
+    ASSERT_EQ(batched.pages.size(), files.size());
+    for (const auto &[name, page] : single.pages) {
+      auto found = batched.pages.find(name);
+      ASSERT_NE(found, batched.pages.end()) << name;
+      EXPECT_TRUE(found->second == page) << name << " differs when its code blocks are coloured ahead";
+    }
+  }
+
+  TemporaryFolder folder;
+  std::vector<fs::path> documents;
+};
+
+TEST_F(BatchedColouring, ManyFilesInOneCallGiveTheSamePages) {
+  ASSERT_GT(documents.size(), 1u);
+  expect_same_pages(documents);
+}
+
+TEST_F(BatchedColouring, OneFileGivesTheSamePage) {
+  expect_same_pages({documents.front()});
+}
+
+TEST_F(BatchedColouring, LineNumbersWrappingTabsAndGuessesGiveTheSamePages) {
+  store_settings(R"({"syntax_line_numbers": true, "syntax_word_wrap": 50, "syntax_tabs": 3, "guess-engine": 1,
+                     "syntax_light_theme": "no-such-theme"})");
+  expect_same_pages(documents);
+  store_settings(R"({"guess-engine": 2, "syntax_light_theme": "edit-xcode"})");
+  expect_same_pages({documents.front()});
+}
+
+}  // namespace

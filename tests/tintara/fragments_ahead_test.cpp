@@ -1,0 +1,159 @@
+// Fragments coloured ahead: a kept fragment is the fragment a formatting call
+// gives, it serves only the settings it was made with, a failing definition
+// leaves every one of its fragments to its own call, and definitions that
+// carry state from one file into the next are found from their files.
+#include "platform/log/log.hpp"
+#include "tests/support/scoped_environment.hpp"
+#include "tests/support/temporary_folder.hpp"
+#include "tests/tintara/tintara_test_support.hpp"
+#include "tintara/definition_state.hpp"
+#include "tintara/lua_bytecode.hpp"
+#include "tintara/tintara.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using tintara::testing::take;
+
+struct Block {
+  std::string code;
+  std::string language;
+};
+
+void prepare(const std::vector<Block> &blocks) {
+  std::vector<HFragment> fragments;
+  for (const Block &block : blocks) fragments.push_back({block.code.c_str(), block.language.c_str()});
+  highlight_prepare_fragments(fragments.data(), fragments.size());
+}
+
+bool kept(const Block &block) {
+  char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
+  const bool found = html != nullptr;
+  std::free(html);
+  return found;
+}
+
+struct Formatted {
+  int status = -1;
+  std::string html;
+};
+
+Formatted format(const Block &block) {
+  Formatted out;
+  out.html = take(highlight_format_string2(block.code.c_str(), block.language.c_str(), &out.status, 1));
+  return out;
+}
+
+std::size_t messages_containing(const sorvane::log::MemorySink &sink, const std::string &text) {
+  std::size_t count = 0;
+  for (const std::string &message : sink.messages("libtintara")) count += message.find(text) != std::string::npos;
+  return count;
+}
+
+void prepare_document_settings(int line_numbers) {
+  highlight_init_generator();
+  highlight_set_print_line_numbers(line_numbers);
+  highlight_set_formatting_mode(40, 4);
+  ASSERT_EQ(highlight_set_current_theme("fixture-light"), 0);
+  highlight_set_current_font("Menlo", "12");
+}
+
+class FragmentsAhead : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tintara::testing::use_fixture_data();
+    prepare_document_settings(0);
+  }
+};
+
+TEST_F(FragmentsAhead, KeptFragmentsAreTheFragmentsOfSingleCalls) {
+  // A here-document left open and an embedded script left open: the next
+  // fragments of these definitions must not see them.
+  const std::vector<Block> blocks{
+      {"cat <<EOF\nhello\n", "bash"},   {"echo \"hi\" # comment\nls -la\n", "bash"},
+      {"<script>\n// </script>\n", "html"}, {"<p>after</p>\n", "html"},
+      {"int main(void) {\n\treturn 0; /* a long line that wraps somewhere */\n}\n", "c"},
+      {"int x;\n", "C"}, {"#!/usr/bin/env python3\nprint(1)\n", ""}, {"", "c"}, {"text", "nosuchlang"},
+  };
+  prepare(blocks);
+  for (const Block &block : blocks) {
+    char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
+    ASSERT_NE(html, nullptr) << block.language << ": " << block.code;
+    EXPECT_EQ(take(html), format(block).html) << block.language << ": " << block.code;
+  }
+}
+
+TEST_F(FragmentsAhead, ServeOnlyTheSettingsTheyWereMadeWith) {
+  const Block block{"int x = 1;\n", "c"};
+  prepare({block});
+  EXPECT_TRUE(kept(block));
+  prepare_document_settings(0);  // a new generator for the next document, with the same settings
+  EXPECT_TRUE(kept(block));
+  highlight_set_print_line_numbers(1);
+  EXPECT_FALSE(kept(block));
+  highlight_set_print_line_numbers(0);
+  EXPECT_FALSE(kept(block)) << "dropped when the settings changed";
+
+  sorvane::testing::ScopedEnvironment off;
+  off.set("SORVANE_HIGHLIGHT_BATCH", "0");
+  prepare({block});
+  EXPECT_FALSE(kept(block));
+}
+
+TEST_F(FragmentsAhead, FailingDefinitionLeavesEachFragmentItsStatusAndMessage) {
+  sorvane::log::MemorySink sink;
+  const std::vector<Block> broken{{"a b\n", "brokenregex"}, {"c d\n", "brokenregex"}, {"e f\n", "BrokenLua"}};
+  const Block good{"int y;\n", "c"};
+  std::vector<Block> blocks = broken;
+  blocks.push_back(good);
+  prepare(blocks);
+  EXPECT_TRUE(kept(good));
+  EXPECT_EQ(messages_containing(sink, "error ("), 0u) << "nothing is reported ahead";
+  for (const Block &block : broken) {
+    EXPECT_FALSE(kept(block)) << block.code;
+    Formatted out = format(block);
+    EXPECT_EQ(out.status, 1) << block.code;
+    EXPECT_EQ(out.html, "");
+  }
+  EXPECT_EQ(messages_containing(sink, "Regex error ("), 2u);
+  EXPECT_EQ(messages_containing(sink, "Lua error ("), 1u);
+}
+
+TEST(DefinitionState, FunctionsThatKeepStateAreFound) {
+  const std::pair<const char *, bool> cases[] = {
+      {"function OnStateChange(o, n, t) hereDoc = t return n end", true},
+      {"local depth = 0\nfunction OnStateChange(o, n) depth = depth + 1 return n end", true},
+      {"Keywords = {}\nfunction OnStateChange(o, n, t) Keywords[t] = true return n end", true},
+      {"function Decorate(t) return AddKeyword(t) end", true},
+      {"function OnStateChange(o, n, t)\n  if t == \"'\" and o == HL_NUMBER then return HL_NUMBER end\n"
+       "  return string.sub(t, 1, 1) == '%' and HL_OPERATOR or n\nend",
+       false},
+      {"Keywords = {{Id = 1, List = {'a'}}}\nfunction OnStateChange(o, n, t) if Keywords[1] then return n end end",
+       false},
+      {"Description = 'no functions'", false},
+  };
+  for (auto [source, keeps] : cases) EXPECT_EQ(tintara::chunk_functions_keep_state(source), keeps) << source;
+  EXPECT_EQ(tintara::chunk_functions_keep_state("Keywords = = 1"), std::nullopt);
+}
+
+TEST(DefinitionState, NestedSectionsAndBrokenFilesCarryState) {
+  sorvane::testing::TemporaryFolder folder;
+  const std::pair<const char *, bool> cases[] = {
+      {"NestedSections = { { Lang = 'css', Delimiter = { [[<style>]], [[</style>]] } } }", true},
+      {"--NestedSections = { { Lang = 'css', Delimiter = { [[a]], [[b]] } } }\nDescription = 'x'", false},
+      {"NestedSections = {}", false},
+      {"Description = 'not valid Lua", true},
+      {"dofile(HL_LANG_DIR .. 'java.lang')", true},
+  };
+  int n = 0;
+  for (auto [source, carries] : cases) {
+    const auto file = folder.write("d" + std::to_string(++n) + ".lang", source);
+    EXPECT_EQ(tintara::definition_carries_state(file), carries) << source;
+  }
+  EXPECT_TRUE(tintara::definition_carries_state((folder / "missing.lang").string()));
+}
+
+}  // namespace

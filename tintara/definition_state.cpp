@@ -1,0 +1,69 @@
+#include "tintara/definition_state.hpp"
+
+#include "tintara/lua_bytecode.hpp"
+#include "tintara/lua_sandbox.hpp"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace tintara {
+
+namespace {
+
+struct Verdict {
+  off_t size = -1;
+  struct timespec modified {};
+  bool carries_state = true;
+};
+
+bool same_file_state(const Verdict &verdict, const struct stat &info) {
+  return verdict.size == info.st_size && verdict.modified.tv_sec == info.st_mtim.tv_sec &&
+         verdict.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+// The engine switches languages inside a file by the NestedSections table;
+// a commented-out or empty one is not active.
+bool has_nested_sections(const std::string &file) {
+  LuaSandbox lua;
+  std::string error;
+  if (!lua.run_file(file, error)) return true;
+  lua_State *L = lua.state();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  lua_pushliteral(L, "NestedSections");
+  lua_rawget(L, -2);
+  if (lua_isnil(L, -1)) return false;
+  if (!lua_istable(L, -1)) return true;
+  lua_pushnil(L);
+  return lua_next(L, -2) != 0;
+}
+
+bool examine(const std::string &file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return true;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (has_nested_sections(file)) return true;
+  return chunk_functions_keep_state(text.str()).value_or(true);
+}
+
+std::map<std::string, Verdict> &verdicts() {
+  static std::map<std::string, Verdict> known;
+  return known;
+}
+
+}  // namespace
+
+bool definition_carries_state(const std::string &file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return true;
+  auto known = verdicts().find(file);
+  if (known != verdicts().end() && same_file_state(known->second, info)) return known->second.carries_state;
+  Verdict verdict{info.st_size, info.st_mtim, examine(file)};
+  verdicts()[file] = verdict;
+  return verdict.carries_state;
+}
+
+}  // namespace tintara

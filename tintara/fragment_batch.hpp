@@ -1,0 +1,30 @@
+// Colouring many fragments in few engine runs: one run per language
+// definition over numbered files in one private folder, the runs side by side.
+#pragma once
+
+#include "tintara/generator.hpp"
+
+#include <string>
+#include <vector>
+
+namespace tintara {
+
+struct FragmentRequest {
+  std::string code;
+  std::string language;
+};
+
+// Whether fragments are coloured ahead at all; SORVANE_HIGHLIGHT_BATCH=0 turns it off.
+bool batching_enabled();
+
+// The generator settings a fragment depends on, the theme by its content.
+std::string fragment_settings(const Generator &generator);
+
+// The definition file with what tells its versions apart.
+std::string definition_identity(const std::string &file);
+
+// Colours the requests not yet kept and keeps every fragment of a run that
+// succeeded; fragments of a failed run are left to their formatting calls.
+void colour_ahead(const Generator &generator, const std::vector<FragmentRequest> &requests);
+
+}  // namespace tintara

@@ -1,0 +1,32 @@
+// The exported entries of fragments coloured ahead.
+#include "tintara/data_dir.hpp"
+#include "tintara/definition_file.hpp"
+#include "tintara/fragment_batch.hpp"
+#include "tintara/kept_fragments.hpp"
+#include "tintara/text.hpp"
+#include "tintara/tintara.h"
+
+extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t count) {
+  if (fragments == nullptr || count == 0 || !tintara::batching_enabled()) return;
+  tintara::Generator *generator = tintara::generator_on_demand();
+  if (generator == nullptr) return;
+  std::vector<tintara::FragmentRequest> requests;
+  requests.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    requests.push_back({fragments[i].code != nullptr ? fragments[i].code : "",
+                        fragments[i].language != nullptr ? fragments[i].language : ""});
+  }
+  tintara::colour_ahead(*generator, requests);
+}
+
+extern "C" char *highlight_kept_fragment(const char *code, const char *language) {
+  if (!tintara::batching_enabled() || !tintara::generator()) return nullptr;
+  tintara::KeptFragments &kept = tintara::kept_fragments();
+  if (kept.bytes() == 0) return nullptr;
+  kept.settle(tintara::fragment_settings(*tintara::generator()));
+  const tintara::Definition definition =
+      tintara::resolve_definition(tintara::data_dir(), language != nullptr ? language : "", code != nullptr ? code : "");
+  if (definition.file.empty()) return nullptr;
+  const std::string *html = kept.find(tintara::definition_identity(definition.file), code != nullptr ? code : "");
+  return html != nullptr ? tintara::copy_to_c(*html) : nullptr;
+}
