@@ -7,6 +7,7 @@
 #ifndef SORVANE_TINTARA_GUESSING_H
 #define SORVANE_TINTARA_GUESSING_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "tintara/export.h"
@@ -22,6 +23,10 @@ TINTARA_EXPORT char *magic_guess_language(const char *code, const char *magic_da
 
 /* The MIME type ("type/subtype") of the file at path by its content, or NULL. */
 TINTARA_EXPORT char *magic_get_mime_by_file(const char *path, const char *magic_database);
+
+/* The same for bytes already read from a file (length bytes at bytes), so
+ * that the file need not be read again. */
+TINTARA_EXPORT char *magic_get_mime_by_buffer(const void *bytes, size_t length, const char *magic_database);
 
 /* The detector's language name for the code, "" when it cannot tell; never
  * NULL. */
