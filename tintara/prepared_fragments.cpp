@@ -24,9 +24,14 @@ extern "C" char *highlight_kept_fragment(const char *code, const char *language)
   tintara::KeptFragments &kept = tintara::kept_fragments();
   if (kept.bytes() == 0) return nullptr;
   kept.settle(tintara::fragment_settings(*tintara::generator()));
-  const tintara::Definition definition =
-      tintara::resolve_definition(tintara::data_dir(), language != nullptr ? language : "", code != nullptr ? code : "");
-  if (definition.file.empty()) return nullptr;
-  const std::string *html = kept.find(tintara::definition_identity(definition.file), code != nullptr ? code : "");
+  const std::string code_text = code != nullptr ? code : "";
+  const std::string language_text = language != nullptr ? language : "";
+  const std::string *html = nullptr;
+  if (const std::string *identity = kept.resolution(language_text, code_text)) {
+    html = kept.find(*identity, code_text);
+  } else {
+    const tintara::Definition resolved = tintara::resolve_definition(tintara::data_dir(), language_text, code_text);
+    if (!resolved.file.empty()) html = kept.find(tintara::definition_identity(resolved.file), code_text);
+  }
   return html != nullptr ? tintara::copy_to_c(*html) : nullptr;
 }
