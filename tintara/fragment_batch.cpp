@@ -171,18 +171,21 @@ void run_single(const std::vector<std::string> &options, Job &job) {
 // Writes the job's files, runs the engine over them and reads what it made.
 void run_job(const std::string &folder, const std::vector<std::string> &options, Job &job) {
   if (job.files.size() == 1) return run_single(options, job);
+  // A folder per run: runs side by side would otherwise queue on one folder's lock.
+  const std::string own = folder + "/" + input_name(job.files.front().first);
+  if (::mkdir(own.c_str(), 0700) != 0) return;
   std::vector<std::string> argv = options;
   argv.push_back("--config-file=" + job.definition);
   argv.push_back("-q");
   argv.push_back("-d");
-  argv.push_back(folder);
+  argv.push_back(own);
   for (const auto &[number, code] : job.files) {
-    if (!write_file(folder + "/" + input_name(number), *code)) return;
+    if (!write_file(own + "/" + input_name(number), *code)) return;
     argv.push_back(input_name(number));
   }
-  job.succeeded = engine::run_in(folder, argv, group_time_limit(job.files.size())).succeeded();
+  job.succeeded = engine::run_in(own, argv, group_time_limit(job.files.size())).succeeded();
   if (!job.succeeded) return;
-  for (const auto &file : job.files) job.fragments.push_back(read_file(folder + "/" + input_name(file.first) + ".html"));
+  for (const auto &file : job.files) job.fragments.push_back(read_file(own + "/" + input_name(file.first) + ".html"));
 }
 
 void run_side_by_side(const std::string &folder, const std::vector<std::string> &options, std::vector<Job> &jobs,
