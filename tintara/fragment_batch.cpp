@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 
 namespace tintara {
@@ -26,6 +27,10 @@ namespace {
 // Below this many fragments a group is not split across processes: a run
 // costs more than colouring that many in a run already going.
 constexpr std::size_t kSmallestSplit = 32;
+
+// Code beyond this much in one colouring is left to its formatting calls: its
+// fragments would not fit beside the others among the kept ones.
+constexpr std::size_t kCodeBudget = KeptFragments::kMemoryBound / 8;
 
 class File {
  public:
@@ -113,6 +118,7 @@ std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &
   std::map<std::string, Group> groups;
   std::set<std::pair<std::string, std::string>> seen;
   DefinitionLookup lookup;
+  std::size_t budget = kCodeBudget;
   kept_fragments().start_resolutions();
   for (const FragmentRequest &request : requests) {
     const std::string &file = lookup.file(request);
@@ -120,7 +126,8 @@ std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &
     const std::string &identity = lookup.identity(file);
     kept_fragments().remember_resolution(request.language, request.code, identity);
     if (kept_fragments().find(identity, request.code) != nullptr) continue;
-    if (!seen.emplace(identity, request.code).second) continue;
+    if (request.code.size() > budget || !seen.emplace(identity, request.code).second) continue;
+    budget -= request.code.size();
     Group &group = groups[file];
     group.identity = identity;
     group.codes.push_back(&request.code);
@@ -192,10 +199,22 @@ void run_side_by_side(const std::string &folder, const std::vector<std::string> 
                       std::size_t workers) {
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) run_job(folder, options, jobs[i]);
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      try {
+        run_job(folder, options, jobs[i]);
+      } catch (const std::exception &) {
+        // Out of memory, say: the job's fragments are left to their formatting calls.
+        jobs[i].succeeded = false;
+        jobs[i].fragments.clear();
+      }
+    }
   };
   std::vector<std::jthread> threads;
-  for (std::size_t i = 1; i < std::min(workers, jobs.size()); ++i) threads.emplace_back(work);
+  try {
+    for (std::size_t i = 1; i < std::min(workers, jobs.size()); ++i) threads.emplace_back(work);
+  } catch (const std::system_error &) {
+    // Fewer threads than wished for: those made share the jobs.
+  }
   work();
 }
 

@@ -6,8 +6,9 @@
 #include "tintara/text.hpp"
 #include "tintara/tintara.h"
 
-extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t count) {
-  if (fragments == nullptr || count == 0 || !tintara::batching_enabled()) return;
+namespace {
+
+void prepare(const HFragment *fragments, size_t count) {
   tintara::Generator *generator = tintara::generator_on_demand();
   if (generator == nullptr) return;
   std::vector<tintara::FragmentRequest> requests;
@@ -19,8 +20,7 @@ extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t c
   tintara::colour_ahead(*generator, requests);
 }
 
-extern "C" char *highlight_kept_fragment(const char *code, const char *language) {
-  if (!tintara::batching_enabled() || !tintara::generator()) return nullptr;
+char *kept_fragment(const char *code, const char *language) {
   tintara::KeptFragments &kept = tintara::kept_fragments();
   if (kept.bytes() == 0) return nullptr;
   kept.settle(tintara::fragment_settings(*tintara::generator()));
@@ -34,4 +34,26 @@ extern "C" char *highlight_kept_fragment(const char *code, const char *language)
     if (!resolved.file.empty()) html = kept.find(tintara::definition_identity(resolved.file), code_text);
   }
   return html != nullptr ? tintara::copy_to_c(*html) : nullptr;
+}
+
+}  // namespace
+
+// Colouring ahead only saves formatting calls: whatever goes wrong here, out of
+// memory included, leaves the fragments to them.
+extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t count) {
+  if (fragments == nullptr || count == 0 || !tintara::batching_enabled()) return;
+  try {
+    prepare(fragments, count);
+  } catch (const std::exception &) {
+    tintara::kept_fragments().clear();
+  }
+}
+
+extern "C" char *highlight_kept_fragment(const char *code, const char *language) {
+  if (!tintara::batching_enabled() || !tintara::generator()) return nullptr;
+  try {
+    return kept_fragment(code, language);
+  } catch (const std::exception &) {
+    return nullptr;
+  }
 }
