@@ -142,6 +142,9 @@ std::size_t split_size(std::size_t count, std::size_t workers) {
 // A definition that carries state from file to file gets a run per fragment;
 // a large group is split so that it does not run alone while cores idle.
 std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size_t workers) {
+  std::vector<std::string> files;
+  for (const auto &entry : groups) files.push_back(entry.first);
+  examine_definitions(files, workers);
   std::vector<Job> jobs;
   std::size_t number = 0;
   for (const auto &[file, group] : groups) {
