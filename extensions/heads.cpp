@@ -1,33 +1,25 @@
 #include "extensions/heads.h"
 
+#include "extensions/block_walk.hpp"
 #include "extensions/heads_utils.h"
 #include "extensions/html_render_helpers.h"
+#include "extensions/text_consolidation.hpp"
 
 #include <cmark-gfm.h>
 #include <cmark-gfm/node.h>
 #include <cmark-gfm/render.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
 
-struct IteratorFree {
-  void operator()(cmark_iter *iterator) const { cmark_iter_free(iterator); }
-};
-
-cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser * /*parser*/, cmark_node *root) {
-  cmark_consolidate_text_nodes(root);
-  std::unique_ptr<cmark_iter, IteratorFree> iterator(cmark_iter_new(root));
-  cmark_event_type event;
-  while ((event = cmark_iter_next(iterator.get())) != CMARK_EVENT_DONE) {
-    cmark_node *node = cmark_iter_get_node(iterator.get());
-    if (event == CMARK_EVENT_ENTER && cmark_node_get_type(node) == CMARK_NODE_HEADING) {
-      cmark_node_set_syntax_extension(node, extension);
-    }
-  }
+cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *root) {
+  sorvane::extensions::merge_text_nodes(extension, parser, root);
+  sorvane::extensions::for_each_block(root, [extension](cmark_node *node) {
+    if (cmark_node_get_type(node) == CMARK_NODE_HEADING) cmark_node_set_syntax_extension(node, extension);
+  });
   return root;
 }
 
@@ -67,6 +59,7 @@ void html_render(cmark_syntax_extension * /*extension*/, cmark_html_renderer *re
 
 extern "C" cmark_syntax_extension *create_heads_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("heads");
+  sorvane::extensions::merges_text_nodes(extension);
   cmark_syntax_extension_set_postprocess_func(extension, postprocess);
   cmark_syntax_extension_set_html_render_func(extension, html_render);
   return extension;

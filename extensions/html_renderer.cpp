@@ -1,5 +1,6 @@
 #include "extensions/html_renderer.h"
 
+#include "extensions/block_walk.hpp"
 #include "extensions/dangerous_url.hpp"
 #include "extensions/html_render_helpers.h"
 
@@ -30,19 +31,17 @@ bool belongs_to_tasklist(cmark_node *node) {
 }
 
 // Every node with a task item at or below it: a bullet list gets the task-list
-// class when any node below it, at any depth, is a task item. Found in one walk
-// up from each task item, stopping at a node already found, so that thousands
-// of nested lists cost one pass and not one pass per list.
+// class when any node below it, at any depth, is a task item. Task items are
+// list items, so only the blocks are visited, and each task item is walked up
+// from, stopping at a node already found, so that thousands of nested lists
+// cost one pass and not one pass per list.
 std::unordered_set<const cmark_node *> nodes_holding_task_items(cmark_node *root) {
   std::unordered_set<const cmark_node *> holders;
-  Iterator iter(cmark_iter_new(root));
-  cmark_event_type event;
-  while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
-    cmark_node *node = cmark_iter_get_node(iter.get());
-    if (event != CMARK_EVENT_ENTER || !belongs_to_tasklist(node)) continue;
+  sorvane::extensions::for_each_block(root, [&holders](cmark_node *node) {
+    if (!belongs_to_tasklist(node)) return;
     for (; node != nullptr && holders.insert(node).second; node = cmark_node_parent(node)) {
     }
-  }
+  });
   return holders;
 }
 

@@ -1,6 +1,8 @@
 #include "extensions/inlineimage.h"
 
 #include "extensions/inlineimage_data_url.hpp"
+#include "extensions/inlineimage_pass.hpp"
+#include "extensions/text_consolidation.hpp"
 
 #include <cmark-gfm.h>
 #include <cmark-gfm/parser.h>
@@ -15,6 +17,8 @@ struct inlineimage_settings {
   void *mime_context;
   inlineimage_unsafe_html_processor_callback html_callback;
   void *html_context;
+  inlineimage_mime_bytes_callback mime_bytes_callback;
+  void *mime_bytes_context;
 };
 
 namespace {
@@ -72,6 +76,8 @@ void embed_image(cmark_node *node, const inlineimage_settings &settings, bool ra
   request.base_directory = settings.working_directory;
   request.mime_callback = settings.mime_callback;
   request.mime_context = settings.mime_context;
+  request.mime_bytes_callback = settings.mime_bytes_callback;
+  request.mime_bytes_context = settings.mime_bytes_context;
   request.only_types_safe_without_raw_html = !raw_html;
   if (char *data_url = sorvane::extensions::inlineimage::data_url_for(request)) {
     cmark_node_set_url(node, data_url);
@@ -93,13 +99,15 @@ void rewrite_html(cmark_syntax_extension *extension, cmark_node *node, const inl
 // Embeds the local images of a parsed document. Relative paths resolve
 // against the settings' folder without changing the process's directory.
 cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *root) {
-  cmark_consolidate_text_nodes(root);
+  sorvane::extensions::merge_text_nodes(extension, parser, root);
   const inlineimage_settings *settings = existing_settings(extension);
   if (settings == nullptr) {
     static const inlineimage_settings kNothingSet{};
     settings = &kNothingSet;
   }
   const bool raw_html = raw_html_allowed(parser);
+  // The images of raw HTML, which the host's callback embeds, share it too.
+  sorvane::extensions::inlineimage::ImagePass pass(settings->mime_bytes_callback, settings->mime_bytes_context);
   std::unique_ptr<cmark_iter, IteratorFree> iterator(cmark_iter_new(root));
   for (cmark_event_type event = cmark_iter_next(iterator.get()); event != CMARK_EVENT_DONE;
        event = cmark_iter_next(iterator.get())) {
@@ -121,6 +129,7 @@ cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser,
 
 extern "C" cmark_syntax_extension *create_inlineimage_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("inlineimage");
+  sorvane::extensions::merges_text_nodes(extension);
   cmark_syntax_extension_set_private(extension, init_settings(), release_settings);
   cmark_syntax_extension_set_postprocess_func(extension, postprocess);
   return extension;
@@ -140,6 +149,14 @@ extern "C" void cmark_syntax_extension_inlineimage_set_mime_callback(cmark_synta
   inlineimage_settings *settings = settings_for_writing(extension);
   settings->mime_callback = callback;
   settings->mime_context = context;
+}
+
+extern "C" void cmark_syntax_extension_inlineimage_set_mime_bytes_callback(cmark_syntax_extension *extension,
+                                                                           inlineimage_mime_bytes_callback callback,
+                                                                           void *context) {
+  inlineimage_settings *settings = settings_for_writing(extension);
+  settings->mime_bytes_callback = callback;
+  settings->mime_bytes_context = context;
 }
 
 extern "C" void cmark_syntax_extension_inlineimage_set_unsafe_html_processor_callback(

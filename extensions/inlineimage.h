@@ -9,6 +9,8 @@
 
 #include <cmark-gfm-extension_api.h>
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -24,6 +26,12 @@ typedef void (*inlineimage_unsafe_html_processor_callback)(cmark_syntax_extensio
                                                             const char *workingDirectory, void *context,
                                                             char **out);
 
+/* The MIME type of an image's bytes (length bytes at bytes, read from the file
+ * at path), with the same result as the path callback; lets a file be read
+ * once. */
+typedef char *(*inlineimage_mime_bytes_callback)(const char *path, const unsigned char *bytes, size_t length,
+                                                 void *context);
+
 cmark_syntax_extension *create_inlineimage_extension(void);
 
 /* The folder against which relative image paths resolve; NULL clears it. */
@@ -31,6 +39,11 @@ void cmark_syntax_extension_inlineimage_set_wd(cmark_syntax_extension *extension
 /* A NULL callback selects the built-in lookup of get_mime. */
 void cmark_syntax_extension_inlineimage_set_mime_callback(cmark_syntax_extension *extension,
                                                           inlineimage_mime_callback callback, void *context);
+/* When set, asked instead of the path callback, with the bytes the extension
+ * has read; NULL goes back to the path callback. */
+void cmark_syntax_extension_inlineimage_set_mime_bytes_callback(cmark_syntax_extension *extension,
+                                                                inlineimage_mime_bytes_callback callback,
+                                                                void *context);
 /* A NULL callback leaves HTML nodes alone. */
 void cmark_syntax_extension_inlineimage_set_unsafe_html_processor_callback(
     cmark_syntax_extension *extension, inlineimage_unsafe_html_processor_callback callback, void *context);

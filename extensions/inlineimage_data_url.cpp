@@ -1,4 +1,5 @@
 #include "extensions/inlineimage_data_url.hpp"
+#include "extensions/inlineimage_pass.hpp"
 #include "platform/heap_text.hpp"
 
 #include "extensions/base64.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,23 +93,41 @@ std::string resolved_against(const std::string &file, const char *base_directory
   return path + file;
 }
 
+void report_too_large(const std::string &file, std::size_t bytes) {
+  const std::string size = std::to_string(bytes);
+  const std::string limit = std::to_string(kMaxImageBytes);
+  image_log().error("Image %{private}s is too large to embed: %{public}s bytes, more than %{public}s!", file, size,
+                    limit);
+  std::fprintf(stderr, "Image %s is too large to embed: %s bytes, more than %s!\n", file.c_str(), size.c_str(),
+               limit.c_str());
+}
+
+void report_over_budget(const std::string &file) {
+  const std::string limit = std::to_string(kPageImageBytes);
+  image_log().error("Image %{private}s is not embedded: the page's images would take more than %{public}s bytes!",
+                    file, limit);
+  std::fprintf(stderr, "Image %s is not embedded: the page's images would take more than %s bytes!\n", file.c_str(),
+               limit.c_str());
+}
+
+using Outcome = ImagePass::Outcome;
+
+Outcome failure(std::function<void()> report) {
+  Outcome outcome;
+  outcome.report = std::move(report);
+  return outcome;
+}
+
 // Only regular files: a FIFO would block the render and a directory or device
-// has no meaningful size.
-bool is_readable_regular_file(const std::string &path, const std::string &file) {
-  if (::access(path.c_str(), R_OK) != 0) {
-    report_cannot_open(file, errno);
-    return false;
-  }
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) {
-    report_cannot_open(file, errno);
-    return false;
+// has no meaningful size. 0, or the error number of the failure.
+int readable_regular_file(const std::string &path, struct stat &status) {
+  if (::access(path.c_str(), R_OK) != 0 || ::stat(path.c_str(), &status) != 0) {
+    return errno;
   }
   if (!S_ISREG(status.st_mode)) {
-    report_cannot_open(file, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
-    return false;
+    return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
   }
-  return true;
+  return 0;
 }
 
 OwnedText mime_type_of(const std::string &path, const ImageRequest &request) {
@@ -117,20 +137,19 @@ OwnedText mime_type_of(const std::string &path, const ImageRequest &request) {
   return OwnedText(get_mime(path.c_str(), kMimeByNameAndContent));
 }
 
-// The whole file; a short read counts as a failure so that no partial image
-// is ever embedded.
-std::optional<std::vector<unsigned char>> read_whole_file(const std::string &path, const std::string &file) {
+// The whole file, of at most the image limit; a short read counts as a
+// failure so that no partial image is ever embedded. 0, or the error number.
+int read_whole_file(const std::string &path, std::vector<unsigned char> &bytes) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat status {};
   if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0) {
-    report_cannot_read(file, errno);
-    return std::nullopt;
+    return errno;
   }
-  if (!S_ISREG(status.st_mode)) {
-    report_cannot_read(file, EINVAL);
-    return std::nullopt;
+  // The file may have changed since it was looked at.
+  if (!S_ISREG(status.st_mode) || static_cast<std::size_t>(status.st_size) > kMaxImageBytes) {
+    return EINVAL;
   }
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(status.st_size));
+  bytes.resize(static_cast<std::size_t>(status.st_size));
   std::size_t filled = 0;
   while (filled < bytes.size()) {
     const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
@@ -138,25 +157,81 @@ std::optional<std::vector<unsigned char>> read_whole_file(const std::string &pat
       continue;
     }
     if (got <= 0) {
-      report_cannot_read(file, got < 0 ? errno : EIO);
-      return std::nullopt;
+      return got < 0 ? errno : EIO;
     }
     filled += static_cast<std::size_t>(got);
   }
-  return bytes;
+  return 0;
 }
 
-char *compose_data_url(const char *mime, const char *base64) {
-  const std::size_t size = 5 + std::strlen(mime) + 8 + std::strlen(base64) + 1;
-  char *text = static_cast<char *>(std::malloc(size));
-  if (text != nullptr) {
-    std::snprintf(text, size, "data:%s;base64,%s", mime, base64);
-  }
-  return text;
+std::string compose_data_url(const char *mime, const char *base64) {
+  return std::string("data:") + mime + ";base64," + base64;
 }
 
 bool renderer_keeps(const char *mime) {
   return !is_dangerous_url(std::string("data:") + mime + ";base64,");
+}
+
+struct BytesLookup {
+  inlineimage_mime_bytes_callback callback = nullptr;
+  void *context = nullptr;
+};
+
+BytesLookup bytes_lookup(const ImageRequest &request, const ImagePass &pass) {
+  if (request.mime_bytes_callback != nullptr) return {request.mime_bytes_callback, request.mime_bytes_context};
+  return {pass.mime_bytes_callback(), pass.mime_bytes_context()};
+}
+
+// What comes of one file the first time the render names it.
+Outcome first_look(const std::string &path, const std::string &file, const ImageRequest &request,
+                   const ImagePass &pass) {
+  struct stat status {};
+  if (const int error = readable_regular_file(path, status)) {
+    return failure([file, error] { report_cannot_open(file, error); });
+  }
+  const auto size = static_cast<std::size_t>(status.st_size);
+  if (size > kMaxImageBytes) {
+    return failure([file, size] { report_too_large(file, size); });
+  }
+  if (!pass.affords(size)) {
+    return failure([file] { report_over_budget(file); });
+  }
+  // With a lookup by bytes the file is read first, and only once.
+  const BytesLookup by_bytes = bytes_lookup(request, pass);
+  std::vector<unsigned char> bytes;
+  bool read = false;
+  auto read_file = [&]() -> int {
+    read = true;
+    return read_whole_file(path, bytes);
+  };
+  if (by_bytes.callback != nullptr) {
+    if (const int error = read_file()) {
+      return failure([file, error] { report_cannot_read(file, error); });
+    }
+  }
+  const OwnedText mime = by_bytes.callback != nullptr
+                             ? OwnedText(by_bytes.callback(path.c_str(), bytes.data(), bytes.size(), by_bytes.context))
+                             : mime_type_of(path, request);
+  if (!starts_with(mime.get(), "image/")) {
+    const std::string type = mime ? mime.get() : "(null)";
+    return failure([file, type] { report_not_an_image(file, type.c_str()); });
+  }
+  if (request.only_types_safe_without_raw_html && !renderer_keeps(mime.get())) {
+    return failure([] {});
+  }
+  if (!read) {
+    if (const int error = read_file()) {
+      return failure([file, error] { report_cannot_read(file, error); });
+    }
+  }
+  const OwnedText base64(b64_encode(bytes.data(), bytes.size()));
+  if (!base64) {
+    return failure([] {});
+  }
+  Outcome outcome;
+  outcome.data_url = std::make_shared<const std::string>(compose_data_url(mime.get(), base64.get()));
+  outcome.bytes = bytes.size();
+  return outcome;
 }
 
 char *data_url_or_null(const ImageRequest &request) {
@@ -165,23 +240,23 @@ char *data_url_or_null(const ImageRequest &request) {
     return nullptr;
   }
   const std::string path = resolved_against(*file, request.base_directory);
-  if (!is_readable_regular_file(path, *file)) {
+  std::optional<ImagePass> own;  // a call outside a render is a render of one image
+  ImagePass &pass = ImagePass::current() != nullptr ? *ImagePass::current() : own.emplace();
+  // Which types are kept depends on the request; the rest on the file alone.
+  const std::string key = path + (request.only_types_safe_without_raw_html ? "\n/safe" : "\n/any");
+  const Outcome *outcome = pass.known(key);
+  if (outcome == nullptr) {
+    outcome = &pass.remember(key, first_look(path, *file, request, pass));
+  }
+  if (!outcome->data_url) {
+    outcome->report();
     return nullptr;
   }
-  const OwnedText mime = mime_type_of(path, request);
-  if (!starts_with(mime.get(), "image/")) {
-    report_not_an_image(*file, mime.get());
+  if (!pass.spend(outcome->bytes)) {
+    report_over_budget(*file);
     return nullptr;
   }
-  if (request.only_types_safe_without_raw_html && !renderer_keeps(mime.get())) {
-    return nullptr;
-  }
-  const std::optional<std::vector<unsigned char>> bytes = read_whole_file(path, *file);
-  if (!bytes) {
-    return nullptr;
-  }
-  const OwnedText base64(b64_encode(bytes->data(), bytes->size()));
-  return base64 ? compose_data_url(mime.get(), base64.get()) : nullptr;
+  return ::strdup(outcome->data_url->c_str());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "extensions/syntax_highlight.h"
 #include "platform/heap_text.hpp"
 
+#include "extensions/block_walk.hpp"
 #include "extensions/code_block_batch.hpp"
 #include "extensions/highlight_font.hpp"
 #include "extensions/html_render_helpers.h"
 #include "extensions/syntax_highlight_settings.hpp"
+#include "extensions/text_consolidation.hpp"
 #include "tintara/tintara.h"
 
 #include <cmark-gfm/render.h>
@@ -21,9 +23,6 @@ using namespace sorvane::extensions;
 
 constexpr const char *kFallbackTheme = "acid";
 
-struct IteratorFree {
-  void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
-};
 using Text = sorvane::platform::HeapText;
 
 // A missing name is the empty one, which libtintara refuses like any unknown theme.
@@ -35,20 +34,16 @@ void select_theme(const char *name) {
 
 std::vector<cmark_node *> claim_code_blocks(cmark_syntax_extension *extension, cmark_node *root) {
   std::vector<cmark_node *> claimed;
-  std::unique_ptr<cmark_iter, IteratorFree> iter(cmark_iter_new(root));
-  cmark_event_type event;
-  while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
-    cmark_node *node = cmark_iter_get_node(iter.get());
-    if (event == CMARK_EVENT_ENTER && cmark_node_get_type(node) == CMARK_NODE_CODE_BLOCK) {
-      cmark_node_set_syntax_extension(node, extension);
-      claimed.push_back(node);
-    }
-  }
+  for_each_block(root, [extension, &claimed](cmark_node *node) {
+    if (cmark_node_get_type(node) != CMARK_NODE_CODE_BLOCK) return;
+    cmark_node_set_syntax_extension(node, extension);
+    claimed.push_back(node);
+  });
   return claimed;
 }
 
 // Prepares libtintara for the document once, before any block is rendered.
-cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *, cmark_node *root) {
+cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *root) {
   syntax_highlight_settings *settings = ensure_settings(extension);
   highlight_init_generator();
   settings->rendered_count = 0;
@@ -58,7 +53,7 @@ cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *, cmark
   select_theme(settings->theme_name);
   const HighlightFont font = choose_highlight_font(settings->font_family, settings->font_size);
   highlight_set_current_font(font.family.c_str(), font.size.c_str());
-  cmark_consolidate_text_nodes(root);
+  merge_text_nodes(extension, parser, root);
   colour_ahead(claim_code_blocks(extension, root), *settings);
   return root;
 }
@@ -110,6 +105,7 @@ void html_render(cmark_syntax_extension *extension, cmark_html_renderer *rendere
 
 extern "C" cmark_syntax_extension *create_syntaxhighlight_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("syntaxhighlight");
+  merges_text_nodes(extension);
   ensure_settings(extension);
   cmark_syntax_extension_set_html_render_func(extension, html_render);
   cmark_syntax_extension_set_postprocess_func(extension, postprocess);

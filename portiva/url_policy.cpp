@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace sorvane::portiva {
@@ -13,12 +14,12 @@ namespace {
 constexpr std::array<std::string_view, 6> kRefusedSchemes = {"file", "javascript", "data", "vbscript", "about",
                                                              "blob"};
 
-// RFC 3986 has no characters outside printable ASCII; this also keeps out
-// controls, blanks and the look-alike spaces of Unicode.
+// Printable ASCII and the blank: this keeps out controls and the look-alike
+// spaces of Unicode, which a web view escapes before it hands a URL on.
 bool isPrintableASCII(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) {
     auto byte = static_cast<unsigned char>(c);
-    return byte > 0x20 && byte < 0x7f;
+    return byte >= 0x20 && byte < 0x7f;
   });
 }
 
@@ -29,16 +30,35 @@ bool isRefusedScheme(const char *scheme) {
   return refused;
 }
 
+bool startsEscape(std::string_view text, std::size_t percent) {
+  return percent + 2 < text.size() && g_ascii_isxdigit(text[percent + 1]) && g_ascii_isxdigit(text[percent + 2]);
+}
+
+// A web view hands on what the page wrote: a "%" that starts no escape, a
+// blank it kept. Escaped, the rest of the address is checked strictly.
+std::string escapedForChecking(std::string_view url) {
+  std::string escaped;
+  escaped.reserve(url.size());
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    if (url[i] == ' ') escaped += "%20";
+    else if (url[i] == '%' && !startsEscape(url, i)) escaped += "%25";
+    else escaped += url[i];
+  }
+  return escaped;
+}
+
 }  // namespace
 
 bool isOpenableURL(std::string_view url) {
   if (url.empty() || url.size() > kMaximumURLLength || !isPrintableASCII(url)) return false;
-  const std::string text(url);
-  // Strict parsing refuses relative references and bad %-escapes, ports and
-  // IPv6 literals.
+  const std::string text = escapedForChecking(url);
+  // Strict parsing refuses relative references and bad ports and IPv6
+  // literals.
   GUri *parsed = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
   if (parsed == nullptr) return false;
-  const bool refused = isRefusedScheme(g_uri_get_scheme(parsed));
+  const char *host = g_uri_get_host(parsed);
+  // A blank may stand in a path or a query, never in a host name.
+  const bool refused = isRefusedScheme(g_uri_get_scheme(parsed)) || (host != nullptr && std::strchr(host, ' '));
   g_uri_unref(parsed);
   return !refused;
 }

@@ -11,8 +11,9 @@ namespace sorvane::portiva {
 inline constexpr std::size_t kMaximumURLLength = 64 * 1024;
 
 // An absolute RFC 3986 URI of at most kMaximumURLLength bytes, of printable
-// ASCII without blanks, whose scheme is none of file, javascript, data,
-// vbscript, about and blob (in any letter case).
+// ASCII, whose scheme is none of file, javascript, data, vbscript, about and
+// blob (in any letter case). Outside its scheme and host it may hold blanks
+// and "%" signs that start no escape, as web views pass them on.
 bool isOpenableURL(std::string_view url);
 
 }  // namespace sorvane::portiva

@@ -4,6 +4,7 @@
 #include "platform/product.h"
 #include "platform/webview/web_context.hpp"
 #include "preview/info_dictionary.hpp"
+#include "preview/window_shortcuts.hpp"
 
 #include <webkit2/webkit2.h>
 
@@ -107,6 +108,7 @@ void AboutWindowController::loadWindow(AboutViewController &contentViewControlle
   gtk_window_set_title(window_, "About Sorvane");
   gtk_window_set_icon_name(window_, SORVANE_BUNDLE_IDENTIFIER);
   gtk_window_set_default_size(window_, 420, 560);
+  closeOnShortcuts(window_);
 
   GtkBox *box = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 6));
   gtk_container_set_border_width(GTK_CONTAINER(box), 12);
@@ -120,7 +122,10 @@ void AboutWindowController::loadWindow(AboutViewController &contentViewControlle
 
   auto *credits = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
                                                platform::webview::shared_web_context(), nullptr));
-  g_object_set(webkit_web_view_get_settings(credits), "enable-javascript", FALSE, nullptr);
+  // The credits run no scripts of their own; the window may run its own.
+  g_object_set(webkit_web_view_get_settings(credits), "enable-javascript", TRUE, "enable-javascript-markup", FALSE,
+               nullptr);
+  g_signal_connect(credits, "decide-policy", G_CALLBACK(&AboutWindowController::onCreditsPolicy), this);
   matchThemeColours(credits);
   gtk_box_pack_start(box, GTK_WIDGET(credits), TRUE, TRUE, 0);
 
@@ -145,6 +150,34 @@ void AboutWindowController::loadWindow(AboutViewController &contentViewControlle
   contentViewController.copyrightField = views_->copyright;
   contentViewController.infoTextView = views_->credits;
   contentViewController.viewDidLoad();
+}
+
+// The credits stay in the window: a clicked link goes to the desktop's
+// browser, and nothing else may take the page away.
+gboolean AboutWindowController::onCreditsPolicy(WebKitWebView *, WebKitPolicyDecision *decision,
+                                                WebKitPolicyDecisionType type, gpointer self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction *action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char *uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string url = uri != nullptr ? uri : "";
+  const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
+  // The credits themselves, loaded without a base.
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && kind == WEBKIT_NAVIGATION_TYPE_OTHER &&
+      url == "about:blank") {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  webkit_policy_decision_ignore(decision);
+  if (kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED && webkit_navigation_action_is_user_gesture(action) && !url.empty())
+    static_cast<AboutWindowController *>(self)->openLink(url);
+  return TRUE;
+}
+
+void AboutWindowController::openLink(const std::string &url) {
+  if (!launcher_) launcher_ = bindLauncherService();
+  if (launcher_) launcher_->open(url, [](bool) {});
 }
 
 void AboutWindowController::showWindow() {

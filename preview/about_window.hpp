@@ -3,8 +3,10 @@
 #pragma once
 
 #include "preview/about_view_controller.hpp"
+#include "preview/launcher_service.hpp"
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <memory>
 
@@ -29,8 +31,14 @@ class AboutWindowController {
 
  private:
   struct Views;
+  static gboolean onCreditsPolicy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
+                                  gpointer self);
+  void openLink(const std::string &url);
+
   GtkWindow *window_ = nullptr;
   std::unique_ptr<Views> views_;
+  // Bound on the first link, so a window nobody clicks in starts no service.
+  std::shared_ptr<LauncherService> launcher_;
 };
 
 // The sources of the running application: its bundle's information, the

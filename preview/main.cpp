@@ -49,20 +49,16 @@ int showPreview(int argc, char **argv, const std::filesystem::path &file) {
   platform::webview::GtkToolkit toolkit;
   preview::PreviewEnvironment environment;
   environment.toolkit = &toolkit;
-  int status = 0;
-  {
-    preview::PreviewWindow window(preview::PreviewViewController::make(environment));
-    gtk_window_set_title(window.window(), file.filename().c_str());
-    g_signal_connect(window.window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-    window.controller().preparePreviewOfFile(file, [&status](const std::optional<platform::quicklook::Error> &error) {
-      if (!error) return;
-      std::cerr << "lumeris: " << error->localizedDescription << "\n";
-      status = 1;
-    });
-    // A render error has completed the request already: nothing to show.
-    if (status == 0) gtk_main();
-  }
-  return status;
+  preview::PreviewWindow window(preview::PreviewViewController::make(environment));
+  gtk_window_set_title(window.window(), file.filename().c_str());
+  g_signal_connect(window.window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  // The window shows what went wrong and stays, so that a file that comes
+  // back or is mended shows.
+  window.previewFollowing(file, [](const std::optional<platform::quicklook::Error> &error) {
+    if (error) std::cerr << "lumeris: " << error->localizedDescription << std::endl;
+  });
+  gtk_main();
+  return 0;
 }
 
 int showAbout(int argc, char **argv) {

@@ -46,10 +46,25 @@ void PreviewViewController::webViewDidFinishLoad(WebView &) { completePending(st
 
 void PreviewViewController::webViewDidFailLoad(WebView &, const LoadError &error) { completePending(hostError(error)); }
 
+bool PreviewViewController::isOwnLoad(const NavigationAction &action) {
+  if (!ownLoadURL_ || action.navigationType != NavigationType::other || action.requestURL != ownLoadURL_) return false;
+  ownLoadURL_.reset();
+  return true;
+}
+
 void PreviewViewController::webViewDecidePolicy(WebView &, const NavigationAction &action,
                                                 DecisionHandler decisionHandler) {
-  if (settings().openInlineLink || action.navigationType != NavigationType::linkActivated || !action.requestURL ||
-      has_file_scheme(*action.requestURL)) {
+  if (isOwnLoad(action)) {
+    decisionHandler(PolicyDecision::allow);
+    return;
+  }
+  // The document leaves the view only for a link a person clicked: never
+  // for a refresh, a script or a form of the page.
+  if (action.navigationType != NavigationType::linkActivated || !action.userGesture) {
+    decisionHandler(PolicyDecision::cancel);
+    return;
+  }
+  if (settings().openInlineLink || !action.requestURL || has_file_scheme(*action.requestURL)) {
     decisionHandler(PolicyDecision::allow);
     return;
   }

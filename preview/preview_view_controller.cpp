@@ -2,6 +2,8 @@
 
 #include "platform/appearance/interface_style.hpp"
 #include "platform/uti/type_identifier.hpp"
+#include "preview/document_access.hpp"
+#include "preview/error_page.hpp"
 #include "preview/preview_errors.hpp"
 #include "rendering/log_categories.hpp"
 
@@ -18,13 +20,6 @@ namespace {
 fs::path without_trailing_separator(const fs::path &url) {
   if (!url.has_filename() && url.has_parent_path() && url.parent_path() != url.root_path()) return url.parent_path();
   return url;
-}
-
-fs::path text_bundle_source(const fs::path &bundle) {
-  const fs::path markdown = bundle / "text.md";
-  std::error_code error;
-  if (fs::exists(markdown, error)) return markdown;
-  return bundle / "text.markdown";
 }
 
 }  // namespace
@@ -109,8 +104,9 @@ std::string PreviewViewController::renderMD(const fs::path &requested) {
 
   const std::string style = platform::interface_style().value_or("Light");
   const std::optional<std::string> type = platform::type_identifier(url);
-  const fs::path source = type == platform::kTextBundleType ? text_bundle_source(url) : url;
+  const fs::path source = type == platform::kTextBundleType ? textBundleSource(url) : url;
   const Appearance appearance = style == "Light" ? Appearance::light : Appearance::dark;
+  ensureReadable(source);
 
   const std::string body = settings().render(source, appearance, source.parent_path().string());
   return settings().getCompleteHTML(url.filename().string(), body, "", "", url.parent_path(), appearance);
@@ -130,6 +126,7 @@ void PreviewViewController::preparePreviewOfFile(const fs::path &url, Completion
   // so that nobody waits for it for ever.
   if (handler_) completePending(cancelledError());
   handler_ = completionHandler;
+  previewedURL_ = url;
 
   std::string html;
   try {
@@ -137,7 +134,9 @@ void PreviewViewController::preparePreviewOfFile(const fs::path &url, Completion
   } catch (...) {
     // Completed here, so a later page load must not complete it again.
     handler_ = nullptr;
-    completionHandler(errorFromException(std::current_exception()));
+    const platform::quicklook::Error error = errorFromException(std::current_exception());
+    completionHandler(error);
+    showFailure(url, error);
     return;
   }
 
@@ -145,10 +144,41 @@ void PreviewViewController::preparePreviewOfFile(const fs::path &url, Completion
     legacyWebView_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
   } else if (webView_) {
     webView_->setHidden(true);
-    webView_->loadHTMLString(html, folderURL(without_trailing_separator(url).parent_path()));
+    loadOwnPage(html, url, false);
   } else {
     completePending(noViewError());
   }
+}
+
+void PreviewViewController::refreshPreview(CompletionHandler completionHandler) {
+  if (!previewedURL_) return;
+  const fs::path url = *previewedURL_;
+  std::string html;
+  try {
+    html = renderPage(url);
+  } catch (...) {
+    const platform::quicklook::Error error = errorFromException(std::current_exception());
+    showFailure(url, error);
+    if (completionHandler) completionHandler(error);
+    return;
+  }
+  if (settings().useLegacyPreview && legacyWebView_) legacyWebView_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
+  else if (webView_) loadOwnPage(html, url, true);
+  if (completionHandler) completionHandler(std::nullopt);
+}
+
+void PreviewViewController::loadOwnPage(const std::string &html, const fs::path &url, bool inPlace) {
+  const std::string base = folderURL(without_trailing_separator(url).parent_path());
+  ownLoadURL_ = base;
+  if (inPlace) webView_->reloadHTMLString(html, base);
+  else webView_->loadHTMLString(html, base);
+}
+
+void PreviewViewController::showFailure(const fs::path &url, const platform::quicklook::Error &error) {
+  if (!webView_) return;
+  loadOwnPage(errorPage(without_trailing_separator(url).filename().string(), error.localizedDescription), url,
+              false);
+  webView_->setHidden(false);
 }
 
 void PreviewViewController::providePreview(const platform::quicklook::QLFilePreviewRequest &request,

@@ -59,7 +59,14 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   void preparePreviewOfFile(const std::filesystem::path &url, CompletionHandler completionHandler) override;
   void providePreview(const platform::quicklook::QLFilePreviewRequest &request, ReplyHandler completionHandler) override;
 
-  // The complete page for a file or text bundle; throws what the render throws.
+  // Renders the document of the last view-based request again and puts the
+  // new page in place of the old one: the view stays shown and the reader
+  // keeps their place. The handler hears of a failure at once, and of
+  // success once the page is handed over. For a host that follows the file.
+  void refreshPreview(CompletionHandler completionHandler);
+
+  // The complete page for a file or text bundle; throws what the render
+  // throws, and UnreadableDocument when there is no file it can read.
   std::string renderMD(const std::filesystem::path &url);
   // A resource of the application's bundle as UTF-8 text.
   std::optional<std::string> getBundleContents(const std::string &forResource, const std::string &ofType);
@@ -79,24 +86,36 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   const std::shared_ptr<LauncherService> &launcherService() const { return launcherService_; }
   platform::webview::RootView *view() const { return view_.get(); }
   Settings::Size preferredContentSize() const { return preferredContentSize_; }
+  Settings &settings() const { return *environment_.settings; }
 
  private:
   explicit PreviewViewController(PreviewEnvironment environment);
 
-  Settings &settings() const { return *environment_.settings; }
   void makeLegacyWebView(const platform::webview::Rect &frame);
   void makeModernWebView(const platform::webview::Rect &frame);
   // Completes the pending request once and forgets it.
   void completePending(const std::optional<platform::quicklook::Error> &error);
   void scheduleShowingWebView();
   std::string renderPage(const std::filesystem::path &url);
+  // Loads a page of the controller's own into the modern view; `inPlace`
+  // keeps the reader's place in the page it replaces.
+  void loadOwnPage(const std::string &html, const std::filesystem::path &url, bool inPlace);
+  // In the modern view, a document that cannot be rendered shows why.
+  void showFailure(const std::filesystem::path &url, const platform::quicklook::Error &error);
+  bool isOwnLoad(const platform::webview::NavigationAction &action);
 
   PreviewEnvironment environment_;
+  // Before the web views, so that they go first: a web view leaves the root
+  // view that holds it.
+  std::unique_ptr<platform::webview::RootView> view_;
   std::shared_ptr<platform::webview::WebView> webView_;
   std::shared_ptr<platform::webview::WebView> legacyWebView_;
   Handler handler_;
   std::shared_ptr<LauncherService> launcherService_;
-  std::unique_ptr<platform::webview::RootView> view_;
+  std::optional<std::filesystem::path> previewedURL_;
+  // The base URL of a page the controller has handed to the modern view and
+  // whose navigation it has not yet been asked about.
+  std::optional<std::string> ownLoadURL_;
   Settings::Size preferredContentSize_;
 };
 

@@ -1,8 +1,11 @@
 #include "preview/preview_window.hpp"
-#include "platform/appearance/interface_style.hpp"
 
+#include "platform/appearance/interface_style.hpp"
+#include "platform/notification/notification_center.hpp"
 #include "platform/product.h"
 #include "platform/webview/gtk_toolkit.hpp"
+#include "preview/document_access.hpp"
+#include "preview/window_shortcuts.hpp"
 
 #include <ostream>
 
@@ -17,14 +20,40 @@ PreviewWindow::PreviewWindow(std::shared_ptr<PreviewViewController> controller) 
   g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer *>(&window_));
   gtk_window_set_default_size(window_, static_cast<int>(size.width), static_cast<int>(size.height));
   gtk_window_set_icon_name(window_, SORVANE_BUNDLE_IDENTIFIER);
+  closeOnShortcuts(window_);
   if (auto *root = dynamic_cast<platform::webview::GtkRootView *>(controller_->view()))
     gtk_container_add(GTK_CONTAINER(window_), root->widget());
   gtk_widget_show_all(GTK_WIDGET(window_));
 }
 
 PreviewWindow::~PreviewWindow() {
+  if (followsSettings_) platform::DistributedNotificationCenter::defaultCenter().removeObserver(this);
+  documentMonitor_.reset();
   if (window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
 }
+
+void PreviewWindow::previewFollowing(const std::filesystem::path &file,
+                                     PreviewViewController::CompletionHandler report) {
+  report_ = std::move(report);
+  std::vector<std::filesystem::path> watched;
+  for (const auto &source : documentFiles(file)) {
+    // A link is followed to the file that holds the text.
+    std::error_code error;
+    const auto real = std::filesystem::weakly_canonical(source, error);
+    watched.push_back(error ? source : real);
+  }
+  documentMonitor_ = std::make_unique<platform::FileMonitor>(watched, [this] { refresh(); });
+  // The settings object reloads on the same notification, but in an order of
+  // its own: the window reloads before it renders.
+  platform::DistributedNotificationCenter::defaultCenter().addObserver(this, SorvaneSettingsUpdated, [this] {
+    controller_->settings().initFromDefaults();
+    refresh();
+  });
+  followsSettings_ = true;
+  controller_->preparePreviewOfFile(file, report_);
+}
+
+void PreviewWindow::refresh() { controller_->refreshPreview(report_); }
 
 int writeDataPreview(PreviewViewController &controller, const std::filesystem::path &file, std::ostream &out,
                      std::ostream &error) {

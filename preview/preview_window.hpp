@@ -2,11 +2,13 @@
 // in a window, or writes a data-based one out.
 #pragma once
 
+#include "platform/filemonitor/file_monitor.hpp"
 #include "preview/preview_view_controller.hpp"
 
 #include <gtk/gtk.h>
 
 #include <iosfwd>
+#include <memory>
 
 namespace sorvane::preview {
 
@@ -22,13 +24,23 @@ class PreviewWindow {
   PreviewWindow(const PreviewWindow &) = delete;
   PreviewWindow &operator=(const PreviewWindow &) = delete;
 
+  // Previews `file` and keeps the page in step with it and with the
+  // settings. `report` hears how the first request completed and how each
+  // later render went.
+  void previewFollowing(const std::filesystem::path &file, PreviewViewController::CompletionHandler report);
+
   // None once the user has closed it.
   GtkWindow *window() const { return window_; }
   PreviewViewController &controller() const { return *controller_; }
 
  private:
+  void refresh();
+
   std::shared_ptr<PreviewViewController> controller_;
   GtkWindow *window_ = nullptr;
+  PreviewViewController::CompletionHandler report_;
+  std::unique_ptr<platform::FileMonitor> documentMonitor_;
+  bool followsSettings_ = false;
 };
 
 // Pages follow the desktop's interface style ("AppleInterfaceStyle") through

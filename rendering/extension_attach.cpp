@@ -52,6 +52,7 @@ void attachInlineImage(cmark_parser *parser, const Settings &settings, const std
   const std::string folder = absoluteFolder(baseDir);
   cmark_syntax_extension_inlineimage_set_wd(extension, folder.c_str());
   cmark_syntax_extension_inlineimage_set_mime_callback(extension, mimeTypeCallback, nullptr);
+  cmark_syntax_extension_inlineimage_set_mime_bytes_callback(extension, mimeTypeOfBytesCallback, nullptr);
   OSLog::rendering().debug("Enabled markdown `local inline image` extension with working path set to `%{public}s.",
                            folder);
   // Without raw HTML in the output there is nothing to rewrite, and an earlier

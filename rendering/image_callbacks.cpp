@@ -168,13 +168,29 @@ std::optional<std::string> rewritten(const std::string &html, const char *workin
 
 }  // namespace
 
+namespace {
+
+std::optional<std::filesystem::path> bundledMagicDatabase() {
+  return Settings::shared().resourceBundle().pathForResource("magic", "mgc");
+}
+
+}  // namespace
+
 char *mimeTypeCallback(const char *path, void * /*context*/) {
   try {
-    const std::optional<std::filesystem::path> database =
-        Settings::shared().resourceBundle().pathForResource("magic", "mgc");
+    const std::optional<std::filesystem::path> database = bundledMagicDatabase();
     return magic_get_mime_by_file(path, database ? database->c_str() : nullptr);
   } catch (const std::exception &) {
     return nullptr;  // no type: the image keeps its source
+  }
+}
+
+char *mimeTypeOfBytesCallback(const char * /*path*/, const unsigned char *bytes, size_t length, void * /*context*/) {
+  try {
+    const std::optional<std::filesystem::path> database = bundledMagicDatabase();
+    return magic_get_mime_by_buffer(bytes, length, database ? database->c_str() : nullptr);
+  } catch (const std::exception &) {
+    return nullptr;
   }
 }
 

@@ -12,6 +12,10 @@ namespace sorvane {
 // (the library's default database when the bundle has none); malloc'd or NULL.
 char *mimeTypeCallback(const char *path, void *context);
 
+// The same for the bytes the extension has already read from the file, so
+// that each image is read once.
+char *mimeTypeOfBytesCallback(const char *path, const unsigned char *bytes, size_t length, void *context);
+
 // Gives every local img of the HTML a data URL as its source. Only the src
 // values are replaced inside the original text, so markup that the HTML parser
 // would repair (a div closed in a later block, a td outside a table) stays as

@@ -123,7 +123,9 @@ class Settings {
   bool customCSSOverride = false;                // "customCSS-override"
   bool openInlineLink = false;                   // "inline-link"
   bool renderAsCode = false;                     // "render-as-code"
-  bool useLegacyPreview = true;                  // never stored
+  // Never stored. Off unless a caller asks: the legacy view marks every page,
+  // resolves no relative path and loses the document on a clicked link.
+  bool useLegacyPreview = false;
   std::optional<std::int64_t> qlWindowWidth;     // "ql-window-width"
   std::optional<std::int64_t> qlWindowHeight;    // "ql-window-height"
   bool debug = false;                            // "debug"

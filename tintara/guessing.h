@@ -7,16 +7,10 @@
 #ifndef SORVANE_TINTARA_GUESSING_H
 #define SORVANE_TINTARA_GUESSING_H
 
+#include <stddef.h>
 #include <stdint.h>
 
-#if defined(__has_include)
-#if __has_include("tintara/export.h")
 #include "tintara/export.h"
-#endif
-#endif
-#ifndef TINTARA_EXPORT
-#define TINTARA_EXPORT __attribute__((visibility("default")))
-#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -29,6 +23,10 @@ TINTARA_EXPORT char *magic_guess_language(const char *code, const char *magic_da
 
 /* The MIME type ("type/subtype") of the file at path by its content, or NULL. */
 TINTARA_EXPORT char *magic_get_mime_by_file(const char *path, const char *magic_database);
+
+/* The same for bytes already read from a file (length bytes at bytes), so
+ * that the file need not be read again. */
+TINTARA_EXPORT char *magic_get_mime_by_buffer(const void *bytes, size_t length, const char *magic_database);
 
 /* The detector's language name for the code, "" when it cannot tell; never
  * NULL. */

@@ -2,7 +2,18 @@
 
 #include "tintara/library_log.hpp"
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
 namespace tintara {
+namespace {
+
+struct MagicCookieCloser {
+  void operator()(magic_t cookie) const { magic_close(cookie); }
+};
+using MagicCookie = std::unique_ptr<std::remove_pointer_t<magic_t>, MagicCookieCloser>;
 
 void log_magic_error(magic_t cookie) {
   // magic_error answers NULL when libmagic has no text for the failure.
@@ -21,6 +32,35 @@ MagicCookie open_magic(int flags, const char *database) {
     return nullptr;
   }
   return cookie;
+}
+
+// A database that fails to load is tried again at the next call.
+struct Cookies {
+  std::mutex turn;
+  std::map<std::pair<int, std::string>, MagicCookie> open;
+};
+
+Cookies &cookies() {
+  static Cookies *kept = new Cookies;  // lives until the process ends
+  return *kept;
+}
+
+}  // namespace
+
+std::optional<std::string> ask_magic(int flags, const char *database, const std::function<const char *(magic_t)> &ask) {
+  Cookies &all = cookies();
+  std::lock_guard<std::mutex> lock(all.turn);
+  // NULL and "" differ for libmagic; no database path starts with a NUL byte.
+  const std::pair<int, std::string> key{flags, database != nullptr ? std::string(database) : std::string(1, '\0')};
+  MagicCookie &cookie = all.open[key];
+  if (!cookie) cookie = open_magic(flags, database);
+  if (!cookie) return std::nullopt;
+  const char *answer = ask(cookie.get());
+  if (answer == nullptr) {
+    log_magic_error(cookie.get());
+    return std::nullopt;
+  }
+  return std::string(answer);
 }
 
 }  // namespace tintara

@@ -1,24 +1,20 @@
-// One libmagic cookie for one call: opened, loaded, used once and closed.
+// libmagic cookies, one per set of flags and database, opened and loaded on
+// first use and kept for the process: loading the database costs more than
+// most lookups, and a page may look at many images.
 #pragma once
 
 #include <magic.h>
 
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace tintara {
 
-struct MagicCookieCloser {
-  void operator()(magic_t cookie) const { magic_close(cookie); }
-};
-using MagicCookie = std::unique_ptr<std::remove_pointer_t<magic_t>, MagicCookieCloser>;
-
-// A cookie with the database at `database` (libmagic's default for NULL)
-// loaded, or nothing after the failure has been logged.
-MagicCookie open_magic(int flags, const char *database);
-
-// Logs libmagic's error text of `cookie` (which may be NULL).
-void log_magic_error(magic_t cookie);
+// libmagic's answer to `ask`, put to the cookie of these flags and that
+// database (libmagic's default for NULL), copied before the cookie is used
+// again. Nothing, after the failure has been logged, when the cookie cannot
+// be made or libmagic answers NULL. Calls from several threads take turns.
+std::optional<std::string> ask_magic(int flags, const char *database, const std::function<const char *(magic_t)> &ask);
 
 }  // namespace tintara

@@ -63,14 +63,9 @@ std::string_view language_for_description(std::string_view description) {
 extern "C" char *magic_guess_language(const char *code, const char *magic_database) {
   using namespace tintara;
   if (code == nullptr) return nullptr;
-  MagicCookie cookie = open_magic(MAGIC_NONE, magic_database);
-  if (!cookie) return nullptr;
-  const char *description = magic_buffer(cookie.get(), code, std::strlen(code));
-  if (description == nullptr) {
-    log_magic_error(cookie.get());
-    return nullptr;
-  }
-  // Copied before the cookie, which owns the description, is closed.
-  const std::string_view language = language_for_description(description);
+  const std::optional<std::string> description = ask_magic(
+      MAGIC_NONE, magic_database, [code](magic_t cookie) { return magic_buffer(cookie, code, std::strlen(code)); });
+  if (!description) return nullptr;
+  const std::string_view language = language_for_description(*description);
   return strndup(language.data(), language.size());
 }

@@ -1,13 +1,17 @@
-// magic_get_mime_by_file: the MIME type of a file by its content.
+// magic_get_mime_by_file and magic_get_mime_by_buffer: the MIME type of a
+// file by its content.
 #include "tintara/guessing.h"
 #include "tintara/library_log.hpp"
 #include "tintara/magic_cookie.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 namespace tintara {
 namespace {
+
+constexpr int kMimeFlags = MAGIC_MIME_TYPE | MAGIC_ERROR | MAGIC_SYMLINK;
 
 // libmagic answers some failures with a text instead of NULL ("cannot open
 // ..."), and a link with "inode/symlink": neither is a MIME type of content.
@@ -24,23 +28,36 @@ bool is_media_type(std::string_view answer) {
   return true;
 }
 
+char *media_type_or_null(const std::optional<std::string> &answer) {
+  if (!answer || answer->empty()) return nullptr;
+  if (!is_media_type(*answer)) {
+    library_log().error("libmagic: %{public}s", *answer);
+    return nullptr;
+  }
+  return ::strdup(answer->c_str());
+}
+
+// As much of the bytes as libmagic would read of a file itself, so that a
+// type comes out the same either way.
+std::size_t examined_length(magic_t cookie, std::size_t length) {
+  std::size_t most = 0;
+  if (magic_getparam(cookie, MAGIC_PARAM_BYTES_MAX, &most) != 0 || most == 0) return length;
+  return std::min(length, most);
+}
+
 }  // namespace
 }  // namespace tintara
 
 extern "C" char *magic_get_mime_by_file(const char *path, const char *magic_database) {
   using namespace tintara;
   if (path == nullptr) return nullptr;
-  MagicCookie cookie = open_magic(MAGIC_MIME_TYPE | MAGIC_ERROR | MAGIC_SYMLINK, magic_database);
-  if (!cookie) return nullptr;
-  const char *answer = magic_file(cookie.get(), path);
-  if (answer == nullptr) {
-    log_magic_error(cookie.get());
-    return nullptr;
-  }
-  if (*answer == '\0') return nullptr;
-  if (!is_media_type(answer)) {
-    library_log().error("libmagic: %{public}s", answer);
-    return nullptr;
-  }
-  return ::strdup(answer);
+  return media_type_or_null(ask_magic(kMimeFlags, magic_database, [path](magic_t cookie) { return magic_file(cookie, path); }));
+}
+
+extern "C" char *magic_get_mime_by_buffer(const void *bytes, size_t length, const char *magic_database) {
+  using namespace tintara;
+  if (bytes == nullptr && length > 0) return nullptr;
+  return media_type_or_null(ask_magic(kMimeFlags, magic_database, [bytes, length](magic_t cookie) {
+    return magic_buffer(cookie, bytes, examined_length(cookie, length));
+  }));
 }

@@ -12,14 +12,7 @@
 
 #include <stdint.h>
 
-#if defined(__has_include)
-#if __has_include("tintara/export.h")
 #include "tintara/export.h"
-#endif
-#endif
-#ifndef TINTARA_EXPORT
-#define TINTARA_EXPORT __attribute__((visibility("default")))
-#endif
 
 #ifdef __cplusplus
 extern "C" {

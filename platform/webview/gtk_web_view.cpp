@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 namespace sorvane::platform::webview {
 
@@ -24,6 +26,7 @@ NavigationAction navigation_action(WebKitNavigationPolicyDecision *decision) {
   WebKitNavigationAction *action = webkit_navigation_policy_decision_get_navigation_action(decision);
   NavigationAction result;
   result.navigationType = navigation_type(webkit_navigation_action_get_navigation_type(action));
+  result.userGesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
   if (WebKitURIRequest *request = webkit_navigation_action_get_request(action)) {
     const char *uri = webkit_uri_request_get_uri(request);
     if (uri != nullptr && *uri != '\0') result.requestURL = uri;
@@ -59,37 +62,45 @@ std::string css_colour(const colour::RGBA &colour) {
   return text;
 }
 
+// The world the view's own scripts run in, apart from the page's.
+constexpr const char *kViewScriptWorld = "sorvane-view";
+
 }  // namespace
 
 GtkWebView::GtkWebView(WebViewKind kind, const Rect &frame, const WebViewConfiguration &configuration)
-    : kind_(kind), frame_(frame), preferences_(configuration.preferences) {
+    : kind_(kind), frame_(frame), preferences_(configuration.preferences), scripts_(g_cancellable_new()) {
   frameWidget_ = retain_sinking(GTK_FRAME(gtk_frame_new(nullptr)));
   gtk_frame_set_shadow_type(frameWidget_.get(), GTK_SHADOW_NONE);
   // The owner decides when the page shows; showing the window must not.
   gtk_widget_set_no_show_all(widget(), TRUE);
 
-  webkitView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shared_web_context(), nullptr));
-  gtk_container_add(GTK_CONTAINER(frameWidget_.get()), GTK_WIDGET(webkitView_));
-  gtk_widget_set_can_focus(GTK_WIDGET(webkitView_), configuration.canBecomeKeyView);
+  webkitView_ = retain_sinking(
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shared_web_context(), nullptr)));
+  gtk_container_add(GTK_CONTAINER(frameWidget_.get()), GTK_WIDGET(webkitView()));
+  gtk_widget_set_can_focus(GTK_WIDGET(webkitView()), configuration.canBecomeKeyView);
   applyPreferences();
 
-  g_signal_connect(webkitView_, "load-changed", G_CALLBACK(onLoadChanged), this);
-  g_signal_connect(webkitView_, "load-failed", G_CALLBACK(onLoadFailed), this);
+  g_signal_connect(webkitView(), "load-changed", G_CALLBACK(onLoadChanged), this);
+  g_signal_connect(webkitView(), "load-failed", G_CALLBACK(onLoadFailed), this);
   // A legacy view decides its navigations itself.
-  if (kind_ == WebViewKind::modern) g_signal_connect(webkitView_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+  if (kind_ == WebViewKind::modern) g_signal_connect(webkitView(), "decide-policy", G_CALLBACK(onDecidePolicy), this);
 
-  gtk_widget_show(GTK_WIDGET(webkitView_));
+  gtk_widget_show(GTK_WIDGET(webkitView()));
   gtk_widget_show(widget());
 }
 
 GtkWebView::~GtkWebView() {
-  g_signal_handlers_disconnect_by_data(webkitView_, this);
+  g_cancellable_cancel(scripts_.get());
+  g_signal_handlers_disconnect_by_data(webkitView(), this);
   if (GtkWidget *parent = gtk_widget_get_parent(widget())) gtk_container_remove(GTK_CONTAINER(parent), widget());
 }
 
 void GtkWebView::applyPreferences() {
-  WebKitSettings *settings = webkit_web_view_get_settings(webkitView_);
-  g_object_set(settings, "enable-javascript", preferences_.javaScriptEnabled, "auto-load-images",
+  WebKitSettings *settings = webkit_web_view_get_settings(webkitView());
+  // Without markup scripts a page has no script elements, event attributes
+  // or javascript: links, while the view can still run its own.
+  g_object_set(settings, "enable-javascript", TRUE, "enable-javascript-markup", preferences_.javaScriptEnabled,
+               "auto-load-images",
                preferences_.loadsImagesAutomatically, "javascript-can-open-windows-automatically", FALSE,
                "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
                "allow-modal-dialogs", FALSE, "enable-developer-extras", FALSE, nullptr);
@@ -102,7 +113,47 @@ void GtkWebView::setPreferences(const WebPreferences &preferences) {
 
 void GtkWebView::loadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) {
   loadFailed_ = false;
-  webkit_web_view_load_html(webkitView_, html.c_str(), baseURL ? baseURL->c_str() : nullptr);
+  scrollToRestore_.reset();
+  webkit_web_view_load_html(webkitView(), html.c_str(), baseURL ? baseURL->c_str() : nullptr);
+}
+
+void GtkWebView::reloadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) {
+  struct Reload {
+    GtkWebView *view;
+    std::string html;
+    std::optional<std::string> baseURL;
+  };
+  auto *reload = new Reload{this, html, baseURL};
+  webkit_web_view_evaluate_javascript(
+      webkitView(), "[window.scrollX, window.scrollY]", -1, kViewScriptWorld, nullptr, scripts_.get(),
+      +[](GObject *source, GAsyncResult *result, gpointer data) {
+        std::unique_ptr<Reload> reload(static_cast<Reload *>(data));
+        GError *error = nullptr;
+        JSCValue *position = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        const bool viewGone = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+        if (error != nullptr) g_error_free(error);
+        if (viewGone) return;
+        std::optional<ScrollPosition> where;
+        if (position != nullptr && jsc_value_is_array(position)) {
+          GObjectPtr<JSCValue> x(jsc_value_object_get_property_at_index(position, 0));
+          GObjectPtr<JSCValue> y(jsc_value_object_get_property_at_index(position, 1));
+          where = ScrollPosition{jsc_value_to_double(x.get()), jsc_value_to_double(y.get())};
+        }
+        if (position != nullptr) g_object_unref(position);
+        reload->view->loadHTMLString(reload->html, reload->baseURL);
+        reload->view->scrollToRestore_ = where;
+      },
+      reload);
+}
+
+void GtkWebView::restoreScrollPosition() {
+  if (!scrollToRestore_) return;
+  // Whole pixels, so that no locale puts a decimal comma into the script.
+  const std::string script = "window.scrollTo(" + std::to_string(std::lround(scrollToRestore_->x)) + ", " +
+                             std::to_string(std::lround(scrollToRestore_->y)) + ")";
+  scrollToRestore_.reset();
+  webkit_web_view_evaluate_javascript(webkitView(), script.c_str(), -1, kViewScriptWorld, nullptr, scripts_.get(),
+                                      nullptr, nullptr);
 }
 
 void GtkWebView::setAutoresizingMask(unsigned mask) {
@@ -133,7 +184,7 @@ void GtkWebView::setLayerStyle(const LayerStyle &style) {
 
 void GtkWebView::setDrawsBackground(bool draws) {
   const GdkRGBA colour{1, 1, 1, draws ? 1.0 : 0.0};
-  webkit_web_view_set_background_color(webkitView_, &colour);
+  webkit_web_view_set_background_color(webkitView(), &colour);
 }
 
 void GtkWebView::setNavigationDelegate(std::weak_ptr<NavigationDelegate> delegate) {
@@ -165,7 +216,10 @@ void GtkWebView::onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer 
   if (event == WEBKIT_LOAD_STARTED) self.loadFailed_ = false;
   // WebKit ends a failed load with "finished" too; its owner has already
   // heard of the failure and must not hear of a success.
-  if (event == WEBKIT_LOAD_FINISHED && !self.loadFailed_) self.finished();
+  if (event == WEBKIT_LOAD_FINISHED && !self.loadFailed_) {
+    self.restoreScrollPosition();
+    self.finished();
+  }
 }
 
 gboolean GtkWebView::onLoadFailed(WebKitWebView *, WebKitLoadEvent, gchar *, GError *error, gpointer data) {

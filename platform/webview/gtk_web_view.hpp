@@ -1,5 +1,7 @@
 // A web view over WebKitGTK. Pages never read other files through file URLs
-// and scripts never open windows, whatever the preferences say.
+// and scripts never open windows, whatever the preferences say. The page's
+// own scripts follow the preferences; the view's scripts run in a world of
+// their own, beside the page's.
 #pragma once
 
 #include "platform/webview/gtk_handles.hpp"
@@ -19,6 +21,7 @@ class GtkWebView final : public WebView {
   GtkWebView &operator=(const GtkWebView &) = delete;
 
   void loadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) override;
+  void reloadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) override;
   Rect frame() const override { return frame_; }
   void setAutoresizingMask(unsigned mask) override;
   void setHidden(bool hidden) override;
@@ -32,7 +35,7 @@ class GtkWebView final : public WebView {
 
   // The outer widget to place in a container (a frame around the page).
   GtkWidget *widget() const { return GTK_WIDGET(frameWidget_.get()); }
-  WebKitWebView *webkitView() const { return webkitView_; }
+  WebKitWebView *webkitView() const { return webkitView_.get(); }
 
  private:
   static void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self);
@@ -40,18 +43,30 @@ class GtkWebView final : public WebView {
   static gboolean onDecidePolicy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
                                  gpointer self);
 
+  struct ScrollPosition {
+    double x = 0;
+    double y = 0;
+  };
+
   void finished();
   void failed(const LoadError &error);
   void applyPreferences();
+  void restoreScrollPosition();
 
   WebViewKind kind_;
   Rect frame_;
   bool hidden_ = false;
   WebPreferences preferences_;
   GObjectPtr<GtkFrame> frameWidget_;
-  WebKitWebView *webkitView_ = nullptr;  // owned by frameWidget_
+  // A reference of its own: closing the window destroys the frame's child,
+  // and the signals must still be disconnected from a live object.
+  GObjectPtr<WebKitWebView> webkitView_;
   GObjectPtr<GtkCssProvider> borderStyle_;
   bool loadFailed_ = false;
+  // Where the reader was when the page was replaced, until the new one is in.
+  std::optional<ScrollPosition> scrollToRestore_;
+  // Ends the view's own scripts that are still running when it goes.
+  GObjectPtr<GCancellable> scripts_;
   std::weak_ptr<NavigationDelegate> navigationDelegate_;
   std::weak_ptr<FrameLoadDelegate> frameLoadDelegate_;
 };

@@ -15,6 +15,7 @@
 namespace sorvane::platform::webview {
 
 struct WebPreferences {
+  // The page's own scripts; the view's owner may always run its own.
   bool javaScriptEnabled = true;
   bool loadsImagesAutomatically = true;
   // Neither has a meaning on this platform; they are kept so that a view
@@ -53,6 +54,8 @@ struct NavigationAction {
   NavigationType navigationType = NavigationType::other;
   // The URL of the request; none when the request has no URL.
   std::optional<std::string> requestURL;
+  // Whether a person asked for it (a click or a key), rather than the page.
+  bool userGesture = true;
 };
 
 enum class PolicyDecision { allow, cancel };
@@ -85,6 +88,10 @@ class WebView {
   // A page with relative URLs resolved against `baseURL`; without one they
   // do not resolve.
   virtual void loadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) = 0;
+  // A new version of the page shown now: the reader stays where they were.
+  virtual void reloadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) {
+    loadHTMLString(html, baseURL);
+  }
 
   virtual Rect frame() const = 0;
   virtual void setAutoresizingMask(unsigned mask) = 0;

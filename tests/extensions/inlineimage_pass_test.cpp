@@ -5,6 +5,8 @@
 #include "platform/log/log.hpp"
 
 #include <gmock/gmock.h>
+#include <algorithm>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -124,6 +126,70 @@ TEST_F(InlineImagePass, OnlyRegularFilesAreRead) {
             "Unable to open file pipe.png: Invalid argument (#22)!\n"
             "Unable to open file folder.png: Is a directory (#21)!\n");
   EXPECT_TRUE(mime_.asked.empty()) << "the MIME lookup must not see a FIFO";
+}
+
+TEST_F(InlineImagePass, AFileNamedManyTimesIsLookedAtOnceAndReportedEachTime) {
+  use_mime_by_name();
+  std::ofstream(folder_ / "notes.txt") << "text";
+  cmark_syntax_extension_inlineimage_set_wd(extension(), folder_.c_str());
+  std::ofstream(folder_ / "pixel.png", std::ios::binary) << sorvane::testing::file_bytes(kImages / "img/pixel.png");
+  const std::string html = render("![a](pixel.png) ![b](pixel.png) ![c](notes.txt) ![d](notes.txt)\n");
+  const std::string pixel = "src=\"" + data_url("image/png", kImages / "img/pixel.png") + "\"";
+  ASSERT_NE(html.find(pixel), std::string::npos);
+  EXPECT_NE(html.find(pixel, html.find(pixel) + 1), std::string::npos) << "both references are embedded";
+  EXPECT_EQ(mime_.asked.size(), 2U) << "one look per file and render";
+  EXPECT_EQ(stderr_, "notes.txt (text/plain) is not an image!notes.txt (text/plain) is not an image!");
+  render("![a](pixel.png)\n");
+  EXPECT_EQ(mime_.asked.size(), 3U) << "a new render looks again";
+}
+
+// Records the bytes it is shown and answers as the name lookup does.
+struct MimeOfBytes {
+  std::vector<std::string> shown;
+  static char *callback(const char *, const unsigned char *bytes, size_t length, void *context) {
+    static_cast<MimeOfBytes *>(context)->shown.emplace_back(reinterpret_cast<const char *>(bytes), length);
+    return strdup("image/png");
+  }
+};
+
+void embed_raw_html_images(cmark_syntax_extension *, const char *html, const char *, void *, char **out) {
+  if (std::string(html).find("<img") == std::string::npos) return;
+  char *url = get_base64_image((sorvane::testing::kImages / "img/pixel.png").c_str(), nullptr, nullptr);
+  *out = strdup(url != nullptr ? "<img src=\"converted\">" : "<img src=\"failed\">");
+  std::free(url);
+}
+
+TEST_F(InlineImagePass, ALookupByBytesIsShownTheFileReadOnceForMarkdownAndRawHtml) {
+  cmark_syntax_extension_inlineimage_set_wd(extension(), kImages.c_str());
+  use_mime_by_name();
+  MimeOfBytes bytes;
+  cmark_syntax_extension_inlineimage_set_mime_bytes_callback(extension(), MimeOfBytes::callback, &bytes);
+  cmark_syntax_extension_inlineimage_set_unsafe_html_processor_callback(extension(), embed_raw_html_images, nullptr);
+  const std::string html = render("![p](img/pixel.png)\n\n<img src=x>\n");
+  EXPECT_THAT(html, HasSubstr("src=\"" + data_url("image/png", kImages / "img/pixel.png") + "\""));
+  EXPECT_THAT(html, HasSubstr("<img src=\"converted\">"));
+  EXPECT_TRUE(mime_.asked.empty()) << "the path lookup is not asked";
+  ASSERT_EQ(bytes.shown.size(), 1U) << "the raw HTML names the same file, which the render has read already";
+  EXPECT_EQ(bytes.shown[0], sorvane::testing::file_bytes(kImages / "img/pixel.png"));
+  cmark_syntax_extension_inlineimage_set_mime_bytes_callback(extension(), nullptr, nullptr);
+  render("![p](img/pixel.png)\n");
+  EXPECT_EQ(mime_.asked.size(), 1U) << "without it the path lookup answers again";
+}
+
+TEST_F(InlineImagePass, ImagesBeyondTheSizeLimitOrThePageBudgetKeepTheirUrl) {
+  const std::string header = sorvane::testing::file_bytes(kImages / "img/pixel.png");
+  std::ofstream(folder_ / "big.png", std::ios::binary) << header << std::string(17u << 20, '\0');
+  std::ofstream(folder_ / "ten.png", std::ios::binary) << header << std::string(10u << 20, '\0');
+  cmark_syntax_extension_inlineimage_set_wd(extension(), folder_.c_str());
+  use_mime_by_name();
+  EXPECT_THAT(render("![b](big.png)\n"), HasSubstr("src=\"big.png\""));
+  EXPECT_THAT(stderr_, HasSubstr("Image big.png is too large to embed: "));
+  std::string document;
+  for (int i = 0; i < 7; ++i) document += "![t](ten.png) ";
+  const std::string html = render(document + "\n");
+  EXPECT_EQ(std::count(html.begin(), html.end(), ','), 6) << "six data URLs of 10 MiB fit into 64 MiB";
+  EXPECT_THAT(html, HasSubstr("src=\"ten.png\""));
+  EXPECT_EQ(stderr_, "Image ten.png is not embedded: the page's images would take more than 67108864 bytes!\n");
 }
 
 TEST_F(InlineImagePass, WithoutRawHtmlOnlyTypesTheRendererKeepsAreEmbedded) {

@@ -15,6 +15,11 @@ TEST(UrlPolicy, OpensAbsoluteWebStyleAddresses) {
            "mailto:someone@example.org",
            "x-custom-app:open?id=7",
            "https://example.org/a;b$(id)'c",
+           // What a web view passes on from a page as it was written.
+           "https://example.org/100%",
+           "https://example.org/?q=50% off#50%",
+           "https://example.org/%zz",
+           "https://example.org/a b",
        }) {
     EXPECT_TRUE(isOpenableURL(url)) << url;
   }
@@ -42,17 +47,17 @@ TEST(UrlPolicy, RefusesWhatIsNoAbsoluteUri) {
            std::string("/etc/passwd"),
            std::string("//example.org/x"),
            std::string("1http://example.org/"),
-           std::string("https://example.org/%zz"),
            std::string("http://[::1/"),
+           std::string(" https://example.org/"),
+           std::string("https://exa mple.org/"),
            std::string("https://example.org:99999/"),
        }) {
     EXPECT_FALSE(isOpenableURL(url)) << url;
   }
 }
 
-TEST(UrlPolicy, RefusesControlsBlanksAndNonAscii) {
+TEST(UrlPolicy, RefusesControlsAndNonAscii) {
   for (const std::string &url : {
-           std::string("https://example.org/a b"),
            std::string("https://example.org/\tx"),
            std::string("https://example.org/\n"),
            std::string("https://example.org/\x7f"),

@@ -49,9 +49,17 @@ TEST_F(LumerisProgram, UsageAndErrors) {
   EXPECT_EQ(wrong.exit_code, 1);
   EXPECT_THAT(wrong.err, HasSubstr("Usage: lumeris FILE"));
 
-  const auto noDisplay = run({kFixture});
-  EXPECT_EQ(noDisplay.exit_code, 1);
-  EXPECT_THAT(noDisplay.err, HasSubstr("lumeris: cannot open the display"));
+  for (const std::vector<std::string> &arguments : {std::vector<std::string>{kFixture}, {"--about"}}) {
+    const auto noDisplay = run(arguments);
+    EXPECT_EQ(noDisplay.exit_code, 1) << arguments[0];
+    EXPECT_THAT(noDisplay.err, HasSubstr("lumeris: cannot open the display"));
+  }
+
+  const std::string missing = (folder / "missing.md").string();
+  const auto unreadable = run({"--data", missing});
+  EXPECT_EQ(unreadable.exit_code, 1);
+  EXPECT_EQ(unreadable.out, "");
+  EXPECT_EQ(unreadable.err, "lumeris: cannot read " + missing + ": No such file or directory\n");
 }
 
 }  // namespace

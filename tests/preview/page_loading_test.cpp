@@ -85,7 +85,7 @@ TEST_F(PageLoadingTest, FailureShowsTheViewAtOnceOnlyWithAPendingRequest) {
   EXPECT_EQ(completions.size(), 1u);
 }
 
-TEST_F(PageLoadingTest, RenderErrorCompletesOnceAndLoadsNothing) {
+TEST_F(PageLoadingTest, RenderErrorCompletesOnceAndOnlyTheModernViewShowsIt) {
   environment.pageRenderer = [](const fs::path &) -> std::string { throw CMARK_Error(CMARK_Error::parser_parse); };
   for (bool legacy : {true, false}) {
     toolkit.made.clear();
@@ -96,7 +96,13 @@ TEST_F(PageLoadingTest, RenderErrorCompletesOnceAndLoadsNothing) {
     ASSERT_EQ(completions.size(), 1u) << "completed before the entry returns";
     ASSERT_TRUE(completions[0]);
     EXPECT_EQ(completions[0]->code, CMARK_Error::parser_parse);
-    EXPECT_TRUE(madeView().loads.empty());
+    if (legacy) {
+      EXPECT_TRUE(madeView().loads.empty());
+    } else {
+      ASSERT_EQ(madeView().loads.size(), 1u);
+      EXPECT_THAT(madeView().loads[0].first, ::testing::HasSubstr(completions[0]->localizedDescription));
+      EXPECT_FALSE(madeView().hidden) << "the error shows at once";
+    }
     madeView().finish();
     EXPECT_EQ(completions.size(), 1u) << "a later page load must not complete it again";
   }
@@ -130,6 +136,7 @@ struct PolicyCase {
   bool openInlineLink = false;
   NavigationType type = NavigationType::linkActivated;
   std::optional<std::string> url = "https://example.org/page";
+  bool userGesture = true;
   bool modern = true;
   bool launcherBound = true;
   bool workspaceOpens = true;
@@ -149,7 +156,7 @@ TEST_P(LinkPolicyTest, DecidesOnceAndSendsWebLinksOut) {
   workspaceAnswer = c.workspaceOpens;
   loadedController();
 
-  auto answers = madeView().decide(NavigationAction{c.type, c.url});
+  auto answers = madeView().decide(NavigationAction{c.type, c.url, c.userGesture});
   ASSERT_TRUE(answers);
   ASSERT_EQ(answers->size(), 1u);
   EXPECT_EQ(answers->at(0), c.decision);
@@ -166,9 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{.name = "inline_links_follow_web_links", .openInlineLink = true, .decision = PolicyDecision::allow},
         PolicyCase{.name = "inline_links_follow_file_links", .openInlineLink = true, .url = "file:///tmp/a.md",
                    .decision = PolicyDecision::allow},
-        PolicyCase{.name = "other_navigation", .type = NavigationType::other, .decision = PolicyDecision::allow},
-        PolicyCase{.name = "reload", .type = NavigationType::reload, .decision = PolicyDecision::allow},
-        PolicyCase{.name = "form", .type = NavigationType::formSubmitted, .decision = PolicyDecision::allow},
+        // Nothing but a person's click takes the document away: a refresh,
+        // a script or a form of the page is refused, also to a local file.
+        PolicyCase{.name = "refresh_to_the_web", .type = NavigationType::other},
+        PolicyCase{.name = "refresh_to_a_file", .type = NavigationType::other, .url = "file:///tmp/other.md"},
+        PolicyCase{.name = "refresh_with_inline_links", .openInlineLink = true, .type = NavigationType::other},
+        PolicyCase{.name = "reload", .type = NavigationType::reload},
+        PolicyCase{.name = "form", .type = NavigationType::formSubmitted},
+        PolicyCase{.name = "link_clicked_by_a_script", .userGesture = false},
         PolicyCase{.name = "no_url", .url = std::nullopt, .decision = PolicyDecision::allow},
         PolicyCase{.name = "file_url", .url = "file:///tmp/other.md", .decision = PolicyDecision::allow},
         PolicyCase{.name = "no_scheme", .url = "other.md", .launcherCalled = true},
@@ -178,6 +190,17 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{.name = "old_platform_not_opened", .modern = false, .workspaceOpens = false,
                    .decision = PolicyDecision::allow, .workspaceCalled = true}),
     [](const ::testing::TestParamInfo<PolicyCase> &info) { return info.param.name; });
+
+TEST_F(PageLoadingTest, OnlyTheControllersOwnLoadIsAllowedWithoutAClick) {
+  prepare(false);
+  ASSERT_EQ(madeView().loads.size(), 1u);
+  const NavigationAction ownLoad{NavigationType::other, madeView().loads[0].second, false};
+  EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::allow});
+  EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::cancel})
+      << "a page that refreshes itself to its own address is not a load of the controller";
+  controller().refreshPreview(nullptr);
+  EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::allow});
+}
 
 TEST_F(ControllerTest, LinksAfterTheViewDisappearedAreCancelledAndNotOpened) {
   settings->useLegacyPreview = false;
@@ -190,6 +213,7 @@ TEST_F(ControllerTest, LinksAfterTheViewDisappearedAreCancelledAndNotOpened) {
 }
 
 TEST_F(ControllerTest, LegacyViewDecidesNoNavigation) {
+  settings->useLegacyPreview = true;
   settings->openInlineLink = false;
   loadedController();
   EXPECT_FALSE(madeView().decide(NavigationAction{NavigationType::linkActivated, "https://example.org/"}));

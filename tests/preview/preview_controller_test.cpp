@@ -3,13 +3,25 @@
 
 #include "platform/notification/notification_center.hpp"
 
+#include <unistd.h>
+
 namespace sorvane::preview::test {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-TEST_F(ControllerTest, LoadViewMakesTheLegacyViewByDefault) {
+TEST_F(ControllerTest, LoadViewMakesTheModernViewByDefault) {
+  PreviewViewController &made = loadedController();
+  ASSERT_EQ(toolkit.made.size(), 1u);
+  EXPECT_EQ(madeView().kind, WebViewKind::modern);
+  EXPECT_EQ(made.webView(), toolkit.made[0]);
+  EXPECT_EQ(made.legacyWebView(), nullptr);
+  EXPECT_FALSE(madeView().navigation.expired()) << "the controller decides the modern view's navigations";
+}
+
+TEST_F(ControllerTest, LoadViewMakesTheLegacyViewWhenAskedFor) {
+  settings->useLegacyPreview = true;
   PreviewViewController &made = loadedController();
   ASSERT_EQ(toolkit.made.size(), 1u);
   EXPECT_EQ(madeView().kind, WebViewKind::legacy);
@@ -110,6 +122,7 @@ TEST_F(ControllerTest, WindowSizeIsZeroWhenNoneIsStored) {
 }
 
 TEST_F(ControllerTest, LegacyPreviewShowsThePrefixWithoutBaseURLAndTheDataEntryDoesNot) {
+  settings->useLegacyPreview = true;
   const fs::path file = document("notes/doc.md", "# Title\n\n![x](image.png)\n");
   loadedController().preparePreviewOfFile(file, recorder());
   ASSERT_EQ(madeView().loads.size(), 1u);
@@ -152,12 +165,11 @@ TEST_F(ControllerTest, ModernPreviewLoadsWithTheFolderAsBaseURL) {
 TEST_F(ControllerTest, TextBundlesPreviewTheirMarkdownFile) {
   struct Case {
     std::vector<std::pair<std::string, std::string>> files;
-    std::string expected;  // text that must be in the page; empty: an empty page
+    std::string expected;  // text that must be in the page
   };
   const std::vector<Case> cases = {
       {{{"text.md", "from text.md"}, {"text.markdown", "from text.markdown"}}, "from text.md"},
       {{{"text.markdown", "from text.markdown"}}, "from text.markdown"},
-      {{{"other.md", "not this"}}, ""},
   };
   int index = 0;
   for (const Case &c : cases) {
@@ -166,16 +178,40 @@ TEST_F(ControllerTest, TextBundlesPreviewTheirMarkdownFile) {
     for (const auto &[name, text] : c.files) std::ofstream(bundle / name) << text;
     const std::string page = controller().renderMD(bundle);
     EXPECT_THAT(page, HasSubstr("<title>" + bundle.filename().string() + "</title>"));
-    if (c.expected.empty()) {
-      EXPECT_THAT(page, Not(HasSubstr("not this")));
-      EXPECT_THAT(page, HasSubstr("<article class='markdown-body'>\n\n</article>"));
-    } else {
-      EXPECT_THAT(page, HasSubstr(c.expected));
-      if (c.expected == "from text.md") {
-        EXPECT_THAT(page, Not(HasSubstr("from text.markdown")));
-      }
+    EXPECT_THAT(page, HasSubstr(c.expected));
+    if (c.expected == "from text.md") {
+      EXPECT_THAT(page, Not(HasSubstr("from text.markdown")));
     }
     EXPECT_EQ(controller().renderMD(bundle.string() + "/"), page) << "a trailing / names the same bundle";
+  }
+}
+
+TEST_F(ControllerTest, ADocumentThatCannotBeReadIsAnErrorNamingFileAndReason) {
+  const fs::path bundle = user.folder().path() / "Empty.textbundle";
+  fs::create_directories(bundle);
+  const fs::path locked = document("locked.md", "secret\n");
+  fs::permissions(locked, fs::perms::none);
+  const bool rootReadsAnything = ::access(locked.c_str(), R_OK) == 0;
+  struct Case {
+    fs::path url;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {user.folder().path() / "missing.md", "cannot read " + (user.folder().path() / "missing.md").string() +
+                                                ": No such file or directory"},
+      {bundle, "cannot read " + (bundle / "text.markdown").string() + ": No such file or directory"},
+      {user.folder().path(), "cannot read " + user.folder().path().string() + ": Is a directory"},
+  };
+  if (!rootReadsAnything) cases.push_back({locked, "cannot read " + locked.string() + ": Permission denied"});
+  for (const Case &c : cases) {
+    std::optional<Error> failure;
+    controller().providePreview(platform::quicklook::QLFilePreviewRequest(c.url),
+                                [&](const auto &reply, const std::optional<Error> &error) {
+                                  EXPECT_FALSE(reply);
+                                  failure = error;
+                                });
+    ASSERT_TRUE(failure) << c.url;
+    EXPECT_EQ(failure->localizedDescription, c.message);
   }
 }
 

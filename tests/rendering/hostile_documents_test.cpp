@@ -48,7 +48,20 @@ struct HostileCase {
   // Far above what any case needs on a loaded machine: it catches a blow-up
   // (quadratic, exponential, a hang), not a slow run.
   std::chrono::seconds budget{8};
+  std::function<void(const std::string &page)> check = [](const std::string &) {};
 };
+
+std::size_t occurrences(const std::string &text, const std::string &piece) {
+  std::size_t count = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+  return count;
+}
+
+// A 10 MB image embeds six times within the page's 64 MiB, and no more.
+void withinTheImageBudget(const std::string &page) {
+  EXPECT_EQ(occurrences(page, "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAAB"), 6u);
+  EXPECT_LT(page.size(), 100u << 20);
+}
 
 void quiet(Settings &settings) { settings.syntaxHighlightExtension = false; }
 void unsafe(Settings &settings) {
@@ -112,6 +125,13 @@ std::vector<HostileCase> hostileCases() {
        "<div <p <b <i>x</ <!-- open\n<script>alert(1)</script><textarea><table><tr><td></div></span>" +
            repeat("<img src=x <", 2000) + "\n<![CDATA[ x\n<?php \n",
        unsafe},
+      {"DeepInlineHtmlAroundImages", "a.md", "x " + repeat("<b><img src=image.png>", 20000) + "\n", unsafe},
+      {"ImageNamedManyTimes", "a.md", repeat("![](large.png) ![](./large.png)", 50) + "\n", quiet, std::chrono::seconds(20),
+       withinTheImageBudget},
+      {"ImageNamedManyTimesInRawHtml", "a.md", repeat("<img src=\"large.png\">", 100) + "\n", unsafe,
+       std::chrono::seconds(20), withinTheImageBudget},
+      {"HugeImage", "a.md", "![](huge.png) <img src=huge.png>\n", unsafe, std::chrono::seconds(8),
+       [](const std::string &page) { EXPECT_EQ(occurrences(page, "data:image"), 0u); }},
       {"ManyCodeBlocksUnhighlighted", "a.md", repeat("```c\nint x;\n```\n", 5000), quiet},
       {"HostileFenceInfo", "a.md",
        "```../../../../etc/passwd\nx\n```\n```$(touch /tmp/x)\nx\n```\n```" + repeat("a", 5000) +
@@ -144,6 +164,12 @@ class HostileDocumentsTest : public PipelineTest, public ::testing::WithParamInt
     test::writeFile(folder() / "empty.png", "");
     ::mkfifo((folder() / "pipe.png").c_str(), 0600);
     fs::create_symlink("nowhere.png", folder() / "dangling.png");
+    // A real PNG header, then enough bytes for 10 MB, and one of 2 GiB that
+    // takes no room on the disk.
+    const std::string header = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89"s;
+    test::writeFile(folder() / "large.png", header + std::string(10'000'000, '\0'));
+    test::writeFile(folder() / "huge.png", header);
+    fs::resize_file(folder() / "huge.png", 2ull << 30);
   }
 };
 
@@ -162,6 +188,7 @@ TEST_P(HostileDocumentsTest, RendersToACompletePage) {
   if (!hostile.bytes.empty()) {
     EXPECT_FALSE(body.empty());
   }
+  hostile.check(page);
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, HostileDocumentsTest, ::testing::ValuesIn(hostileCases()),

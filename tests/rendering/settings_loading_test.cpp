@@ -115,7 +115,7 @@ const LoadCase kLoadCases[] = {
        EXPECT_TRUE(s.debug);
        EXPECT_TRUE(s.openInlineLink);
        EXPECT_TRUE(s.renderAsCode);
-       EXPECT_TRUE(s.useLegacyPreview) << "never stored";
+       EXPECT_FALSE(s.useLegacyPreview) << "never stored";
        EXPECT_EQ(s.qlWindowWidth, 1024);
        EXPECT_EQ(s.qlWindowHeight, 768);
      }},

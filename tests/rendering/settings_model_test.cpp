@@ -47,7 +47,7 @@ TEST(SettingsModel, FreshObjectHoldsTheBuiltInDefaults) {
   EXPECT_FALSE(s->customCSSOverride);
   EXPECT_FALSE(s->openInlineLink);
   EXPECT_FALSE(s->renderAsCode);
-  EXPECT_TRUE(s->useLegacyPreview);
+  EXPECT_FALSE(s->useLegacyPreview);
   EXPECT_FALSE(s->qlWindowWidth.has_value());
   EXPECT_FALSE(s->qlWindowHeight.has_value());
   EXPECT_FALSE(s->debug);

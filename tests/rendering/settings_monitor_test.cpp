@@ -132,7 +132,7 @@ TEST(SettingsReset, EmptiesTheFileReturnsToDefaultsAndAnnouncesOnce) {
   user.writeSettings(R"({"syntax_tabs": 8, "debug": true, "customCSS": "/a.css", "ql-window-width": 800,
                          "ql-window-height": 600, "another-program": "keeps nothing"})");
   auto settings = SettingsTestAccess::make(false);
-  settings->useLegacyPreview = false;
+  settings->useLegacyPreview = true;
   ASSERT_EQ(settings->syntaxTabsOption, 8);
 
   int announcements = 0;
@@ -147,7 +147,7 @@ TEST(SettingsReset, EmptiesTheFileReturnsToDefaultsAndAnnouncesOnce) {
   EXPECT_FALSE(settings->customCSS.has_value());
   EXPECT_FALSE(settings->qlWindowWidth.has_value());
   EXPECT_FALSE(settings->qlWindowHeight.has_value());
-  EXPECT_FALSE(settings->useLegacyPreview) << "not an option that a reset touches";
+  EXPECT_TRUE(settings->useLegacyPreview) << "not an option that a reset touches";
 
   EXPECT_TRUE(pumpUntil([&] { return announcements > 0; }));
   pumpFor(kQuietTime);

@@ -3,6 +3,8 @@
 #include "platform/log/log.hpp"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -74,7 +76,15 @@ TEST(GuessingMagic, MimeTypesByContentAreTypeSlashSubtype) {
     const char *mime;
   } cases[] = {{"dot.png", "image/png"}, {"square.svg", "image/svg+xml"}, {"notes.txt", "text/plain"}};
   for (const auto &row : cases) {
-    EXPECT_EQ(owned(magic_get_mime_by_file((kFiles + "/" + row.file).c_str(), nullptr)), row.mime) << row.file;
+    const std::string path = kFiles + "/" + row.file;
+    EXPECT_EQ(owned(magic_get_mime_by_file(path.c_str(), nullptr)), row.mime) << row.file;
+    // The same answer from the bytes, read by the caller; and again, from the
+    // database that the first call loaded.
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(owned(magic_get_mime_by_buffer(bytes.data(), bytes.size(), nullptr)), row.mime) << row.file;
+    }
   }
 }
 

@@ -2,13 +2,11 @@
 // URLs through GIO's real handler lookup in a throw-away user folder.
 #include "platform/xpc/portiva_protocol.hpp"
 #include "tests/platform/xpc/bus_test_support.hpp"
-#include "tests/support/temporary_folder.hpp"
+#include "tests/support/recording_browser.hpp"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,60 +22,23 @@ class PortivaBus : public ::testing::Test {
  protected:
   void SetUp() override {
     SORVANE_REQUIRE_PRIVATE_TEST_BUS();
-    installRecorder();
+    secret_ = browser_.folder().write("secret.txt", "not for the web\n");
     startServicesWith("60000");
   }
 
-  // The services the bus starts see only this folder: its handler records
-  // every URL it gets. It is also chosen for the refused schemes and for
-  // files, so a refused URL that slipped through would show in the record.
-  void installRecorder() {
-    const auto recorder = folder_.write("record", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record().string() + "'\n");
-    ::chmod(recorder.c_str(), 0755);
-    const std::string types =
-        "x-scheme-handler/https;x-scheme-handler/javascript;x-scheme-handler/data;x-scheme-handler/vbscript;"
-        "x-scheme-handler/about;x-scheme-handler/blob;text/plain;application/octet-stream;";
-    folder_.write("data/applications/sorvane-recorder.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Recorder\nNoDisplay=true\nExec=" + recorder.string() +
-                      " %u\nMimeType=" + types + "\n");
-    std::string defaults = "[Default Applications]\n";
-    for (std::size_t start = 0, end; (end = types.find(';', start)) != std::string::npos; start = end + 1) {
-      defaults += types.substr(start, end - start) + "=sorvane-recorder.desktop\n";
-    }
-    folder_.write("config/mimeapps.list", defaults);
-    secret_ = folder_.write("secret.txt", "not for the web\n");
-  }
-
   void startServicesWith(const std::string &idleMilliseconds) {
-    bus_.setActivationEnvironment({{"HOME", folder_.path().string()},
-                                   {"XDG_DATA_HOME", (folder_ / "data").string()},
-                                   {"XDG_DATA_DIRS", (folder_ / "data").string()},
-                                   {"XDG_CONFIG_HOME", (folder_ / "config").string()},
-                                   {"XDG_CONFIG_DIRS", (folder_ / "config").string()},
-                                   {"XDG_CACHE_HOME", (folder_ / "cache").string()},
-                                   {"SORVANE_PORTIVA_IDLE_MILLISECONDS", idleMilliseconds}});
+    auto environment = browser_.environment();
+    environment["SORVANE_PORTIVA_IDLE_MILLISECONDS"] = idleMilliseconds;
+    bus_.setActivationEnvironment(environment);
   }
 
-  std::filesystem::path record() const { return folder_ / "opened.log"; }
-
-  std::vector<std::string> recorded() const {
-    std::vector<std::string> lines;
-    std::ifstream in(record());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
-  // Handlers run on their own: wait until the record holds `count` URLs.
-  std::vector<std::string> recordedWhenItHolds(std::size_t count) const {
-    eventually([&] { return recorded().size() >= count; });
-    return recorded();
-  }
+  std::vector<std::string> recordedWhenItHolds(std::size_t count) const { return browser_.recordedWhenItHolds(count); }
 
   static PortivaProxy proxyNotingErrors(std::vector<std::string> &errors) {
     return PortivaProxy([&errors](const std::string &error) { errors.push_back(error); });
   }
 
-  TemporaryFolder folder_;
+  RecordingBrowser browser_;
   BusDaemon bus_;
   std::filesystem::path secret_;
 };
@@ -110,7 +71,6 @@ TEST_F(PortivaBus, RefusedURLsAnswerFalseAndOpenNothing) {
       "vbscript:msgbox",
       "about:blank",
       "blob:https://example.org/0b6f4c1e",
-      "https://example.org/a b",
       "https://example.org/\nx",
       "https://example.org/" + std::string(64 * 1024, 'a'),
   };
@@ -119,6 +79,16 @@ TEST_F(PortivaBus, RefusedURLsAnswerFalseAndOpenNothing) {
   const std::string last = "https://example.org/last";
   EXPECT_TRUE(proxy.open(last));
   EXPECT_EQ(recordedWhenItHolds(1), std::vector<std::string>{last});
+}
+
+TEST_F(PortivaBus, AddressesAsAWebViewPassesThemOnReachTheHandlerUnchanged) {
+  PortivaProxy proxy;
+  std::vector<std::string> urls = {"https://example.org/100%", "https://example.org/a b?q=50% off"};
+  for (const auto &url : urls) EXPECT_TRUE(proxy.open(url)) << url;
+  auto recorded = recordedWhenItHolds(urls.size());
+  std::sort(recorded.begin(), recorded.end());
+  std::sort(urls.begin(), urls.end());
+  EXPECT_EQ(recorded, urls);
 }
 
 TEST_F(PortivaBus, ServesTwoCallsOnEachOfTwoConnectionsFromOneProcess) {

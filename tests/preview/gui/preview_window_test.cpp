@@ -1,22 +1,26 @@
-// The previewer in a real window: the page loads and shows, and a link clicked
-// in the modern view goes to the link launcher over the bus instead of being
-// followed. Runs under Xvfb on a private bus (see CMakeLists.txt).
+// The previewer in a real window, used as a person uses it: the page shows
+// with its pictures, a clicked web link opens in the browser while the
+// document stays, the page follows its file, a file that cannot be read says
+// so, and the window closes cleanly. Runs under Xvfb on a private bus whose
+// portiva opens links in a recording browser (see CMakeLists.txt).
 #include "platform/bundle/bundle.hpp"
+#include "platform/webview/gtk_toolkit.hpp"
 #include "platform/webview/gtk_web_view.hpp"
-#include "platform/xpc/portiva_protocol.hpp"
 #include "preview/about_window.hpp"
 #include "preview/info_dictionary.hpp"
 #include "preview/preview_window.hpp"
-#include "platform/webview/gtk_toolkit.hpp"
+#include "tests/platform/xpc/bus_test_support.hpp"
 #include "tests/rendering/settings_test_access.hpp"
+#include "tests/support/recording_browser.hpp"
 
+#include <gdk/gdk.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <mutex>
+#include <fstream>
 #include <thread>
 
 namespace sorvane::preview {
@@ -24,6 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::webview::GtkWebView;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+const fs::path kFixtures = SORVANE_TEST_FIXTURES;
 
 // Runs the main loop until `done` or the time is up.
 bool spinUntil(const std::function<bool()> &done, std::chrono::seconds limit = std::chrono::seconds(30)) {
@@ -36,86 +45,51 @@ bool spinUntil(const std::function<bool()> &done, std::chrono::seconds limit = s
   return true;
 }
 
-void spinFor(std::chrono::milliseconds time) {
-  const auto end = std::chrono::steady_clock::now() + time;
-  spinUntil([&] { return std::chrono::steady_clock::now() > end; });
+// The value of a script run beside the page's own, as text; "" on failure.
+std::string evaluate(WebKitWebView *view, const std::string &script) {
+  struct Result {
+    bool done = false;
+    std::string text;
+  } result;
+  webkit_web_view_evaluate_javascript(
+      view, script.c_str(), -1, "sorvane-test", nullptr, nullptr,
+      +[](GObject *source, GAsyncResult *async, gpointer data) {
+        auto &out = *static_cast<Result *>(data);
+        JSCValue *value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, nullptr);
+        if (value != nullptr) {
+          gchar *text = jsc_value_to_string(value);
+          out.text = text;
+          g_free(text);
+          g_object_unref(value);
+        }
+        out.done = true;
+      },
+      &result);
+  spinUntil([&] { return result.done; });
+  return result.text;
 }
 
-// A stand-in for the link launcher on the private bus. It serves on a thread
-// of its own, since the preview waits for its answer on the main thread.
-class FakePortiva {
- public:
-  FakePortiva() {
-    thread_ = std::thread([this] { serve(); });
-    spinUntil([this] { return owned_.load() || failed_.load(); });
-  }
-  ~FakePortiva() {
-    if (loop_ != nullptr) g_main_loop_quit(loop_);
-    thread_.join();
-  }
-  bool ready() const { return owned_.load(); }
-  std::vector<std::string> opened() {
-    std::lock_guard lock(mutex_);
-    return opened_;
-  }
+std::string pageText(WebKitWebView *view) { return evaluate(view, "document.body ? document.body.innerText : ''"); }
 
- private:
-  static void onCall(GDBusConnection *, const gchar *, const gchar *, const gchar *, const gchar *method,
-                     GVariant *parameters, GDBusMethodInvocation *invocation, gpointer data) {
-    auto &self = *static_cast<FakePortiva *>(data);
-    const gchar *url = nullptr;
-    g_variant_get(parameters, "(&s)", &url);
-    {
-      std::lock_guard lock(self.mutex_);
-      self.opened_.push_back(std::string(method) + " " + url);
-    }
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", TRUE));
-  }
+bool showsText(WebKitWebView *view, const std::string &text) {
+  return spinUntil([&] { return pageText(view).find(text) != std::string::npos; });
+}
 
-  void serve() {
-    GMainContext *context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    GError *error = nullptr;
-    gchar *address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    GDBusConnection *bus = address == nullptr ? nullptr
-        : g_dbus_connection_new_for_address_sync(address,
-              static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-              nullptr, nullptr, &error);
-    g_free(address);
-    if (bus == nullptr) {
-      failed_ = true;
-      if (error) g_error_free(error);
-      g_main_context_pop_thread_default(context);
-      g_main_context_unref(context);
-      return;
-    }
-    static const GDBusInterfaceVTable vtable{onCall, nullptr, nullptr, {}};
-    const platform::xpc::Interface interface = platform::xpc::PortivaProtocol::xpcInterface();
-    g_dbus_connection_register_object(bus, platform::xpc::kPortivaObjectPath, interface.info(), &vtable, this,
-                                      nullptr, nullptr);
-    GVariant *reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", platform::xpc::kPortivaServiceName, 4u), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-    if (reply != nullptr) g_variant_unref(reply);
-    loop_ = g_main_loop_new(context, FALSE);
-    owned_ = reply != nullptr;
-    failed_ = reply == nullptr;
-    g_main_loop_run(loop_);
-    g_main_loop_unref(loop_);
-    g_object_unref(bus);
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
-  }
-
-  std::thread thread_;
-  GMainLoop *loop_ = nullptr;
-  std::atomic<bool> owned_{false};
-  std::atomic<bool> failed_{false};
-  std::mutex mutex_;
-  std::vector<std::string> opened_;
-};
+// A press and release of the first button, as the X server would deliver a
+// person's click, in the middle of the first element the selector finds.
+void click(WebKitWebView *view, const std::string &selector) {
+  const std::string rect = evaluate(view, "(function(){const r = document.querySelector('" + selector +
+                                              "').getBoundingClientRect(); return Math.round(r.left + r.width / 2) "
+                                              "+ ' ' + Math.round(r.top + r.height / 2);})()");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(rect.c_str(), "%d %d", &x, &y), 2) << "no " << selector << " on the page";
+  GtkWidget *toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  int windowX = 0, windowY = 0;
+  ASSERT_TRUE(gtk_widget_translate_coordinates(GTK_WIDGET(view), toplevel, x, y, &windowX, &windowY));
+  GdkWindow *window = gtk_widget_get_window(toplevel);
+  gdk_test_simulate_button(window, windowX, windowY, 1, GdkModifierType(0), GDK_BUTTON_PRESS);
+  gdk_test_simulate_button(window, windowX, windowY, 1, GDK_BUTTON1_MASK, GDK_BUTTON_RELEASE);
+}
 
 struct Snapshot {
   int width = 0, height = 0, darkPixels = 0, lightPixels = 0;
@@ -156,41 +130,216 @@ Snapshot snapshotOf(WebKitWebView *view) {
   return shot;
 }
 
+// The addresses of the navigations the web views are asked about, seen
+// before any handler decides them.
+class NavigationWatch {
+ public:
+  NavigationWatch() : viewClass_(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW)) {
+    signal_ = g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
+    hook_ = g_signal_add_emission_hook(signal_, 0, &NavigationWatch::seen, this, nullptr);
+  }
+  ~NavigationWatch() {
+    g_signal_remove_emission_hook(signal_, hook_);
+    g_type_class_unref(viewClass_);
+  }
+  const std::vector<std::string> &asked() const { return asked_; }
+
+ private:
+  static gboolean seen(GSignalInvocationHint *, guint, const GValue *values, gpointer data) {
+    auto *decision = WEBKIT_POLICY_DECISION(g_value_get_object(&values[1]));
+    if (g_value_get_enum(&values[2]) == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      WebKitNavigationAction *action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      static_cast<NavigationWatch *>(data)->asked_.emplace_back(
+          webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    }
+    return TRUE;
+  }
+  gpointer viewClass_;  // its signals exist while the class does
+  guint signal_ = 0;
+  gulong hook_ = 0;
+  std::vector<std::string> asked_;
+};
+
 class PreviewWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    SORVANE_REQUIRE_PRIVATE_TEST_BUS();
+    // One browser for the whole program: portiva, once started, keeps the
+    // desktop it was started on.
+    static const sorvane::testing::RecordingBrowser shared;
+    browser = &shared;
+    bus.setActivationEnvironment(browser->environment());
+    opensBefore = browser->recorded().size();
     settings = SettingsTestAccess::make(true);
     settings->setResourceBundle(*platform::Bundle::open(fs::path(SORVANE_APP_DIR) / "Contents" / "Resources"));
     environment.toolkit = &toolkit;
     environment.settings = settings.get();
   }
 
-  // Opens the fixture in a window and waits for the request to complete.
-  std::unique_ptr<PreviewWindow> openFixture() {
+  // Opens a document in a window that follows it, and waits for the request
+  // to complete.
+  std::unique_ptr<PreviewWindow> open(const fs::path &file) {
     auto window = std::make_unique<PreviewWindow>(PreviewViewController::make(environment));
-    window->controller().preparePreviewOfFile(fs::path(SORVANE_TEST_FIXTURES) / "page.md",
-                                              [this](const std::optional<platform::quicklook::Error> &error) {
-                                                ++completions;
-                                                if (error) failure = error->localizedDescription;
-                                              });
+    window->previewFollowing(file, [this](const std::optional<platform::quicklook::Error> &error) {
+      ++completions;
+      if (error) failures.push_back(error->localizedDescription);
+    });
     EXPECT_TRUE(spinUntil([this] { return completions > 0; })) << "the page never finished loading";
-    EXPECT_EQ(failure, "");
     return window;
   }
 
+  // What this test opened. The views decide on the main loop, so it runs
+  // while the browser is awaited.
+  std::vector<std::string> recordedWhenItHolds(std::size_t count) {
+    spinUntil([&] { return browser->recorded().size() >= opensBefore + count; });
+    const auto all = browser->recorded();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(opensBefore, all.size())), all.end()};
+  }
+
+  static WebKitWebView *shownView(const PreviewWindow &window) {
+    auto *view = dynamic_cast<GtkWebView *>(window.controller().webView().get());
+    EXPECT_NE(view, nullptr);
+    if (view == nullptr) return nullptr;
+    EXPECT_TRUE(spinUntil([&] { return !view->isHidden(); }));
+    return view->webkitView();
+  }
+
   sorvane::testing::TemporaryUser user;
+  const sorvane::testing::RecordingBrowser *browser = nullptr;
+  std::size_t opensBefore = 0;
+  sorvane::testing::BusDaemon bus;
   std::unique_ptr<Settings> settings;
   platform::webview::GtkToolkit toolkit;
   PreviewEnvironment environment;
   int completions = 0;
-  std::string failure;
+  std::vector<std::string> failures;
 };
 
-TEST_F(PreviewWindowTest, LegacyViewShowsTheRenderedPage) {
-  auto window = openFixture();
+TEST_F(PreviewWindowTest, ShowsThePageAloneWithTheDrawingBesideIt) {
+  auto window = open(kFixtures / "page.md");
+  WebKitWebView *view = shownView(*window);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(failures.empty());
+  EXPECT_THAT(pageText(view), StartsWith("MMMMMMMMMMMMMMMM")) << "nothing stands above the page";
+  EXPECT_TRUE(spinUntil([&] { return evaluate(view, "String(document.images[0].naturalWidth)") == "120"; }))
+      << "the drawing next to the document loads through the page's folder";
+}
+
+TEST_F(PreviewWindowTest, AClickedWebLinkOpensInTheBrowserAndTheDocumentStays) {
+  auto window = open(kFixtures / "page.md");
+  WebKitWebView *view = shownView(*window);
+  ASSERT_NE(view, nullptr);
+  const std::string address = webkit_web_view_get_uri(view);
+  click(view, "a");
+  EXPECT_EQ(recordedWhenItHolds(1), std::vector<std::string>{"https://example.org/100%"});
+  EXPECT_EQ(webkit_web_view_get_uri(view), address);
+  EXPECT_THAT(pageText(view), HasSubstr("Some text with a web link in it."));
+}
+
+TEST_F(PreviewWindowTest, NeitherARefreshNorAScriptReplacesThePage) {
+  settings->unsafeHTMLOption = true;
+  settings->inlineImageExtension = true;  // the page's scripts run
+  struct Case {
+    std::string html, target;
+  };
+  for (const Case &c : {
+           Case{"<meta http-equiv='refresh' content='0; url=https://example.org/elsewhere'>",
+                "https://example.org/elsewhere"},
+           Case{"<img src='nowhere.png' onerror=\"location.href = 'https://example.org/scripted'\">",
+                "https://example.org/scripted"},
+       }) {
+    SCOPED_TRACE(c.target);
+    const fs::path file = user.folder().write("leaving.md", c.html + "\n\nThe document.\n");
+    NavigationWatch navigations;
+    auto window = open(file);
+    WebKitWebView *view = shownView(*window);
+    ASSERT_NE(view, nullptr);
+    const std::string address = webkit_web_view_get_uri(view);
+    EXPECT_TRUE(spinUntil([&] {
+      const auto &asked = navigations.asked();
+      return std::find(asked.begin(), asked.end(), c.target) != asked.end();
+    })) << "the page never asked to leave";
+    EXPECT_TRUE(spinUntil([&] { return !webkit_web_view_is_loading(view); }));
+    EXPECT_EQ(webkit_web_view_get_uri(view), address);
+    EXPECT_THAT(pageText(view), HasSubstr("The document."));
+    completions = 0;
+  }
+  EXPECT_EQ(browser->recorded().size(), opensBefore) << "nobody clicked a link";
+}
+
+TEST_F(PreviewWindowTest, AnEditedFileShowsItsNewTextWhereTheReaderWas) {
+  std::string text = "# First version\n\n";
+  for (int line = 0; line < 200; ++line) text += "Line " + std::to_string(line) + "\n\n";
+  const fs::path file = user.folder().write("notes.md", text);
+  auto window = open(file);
+  WebKitWebView *view = shownView(*window);
+  ASSERT_NE(view, nullptr);
+  evaluate(view, "window.scrollTo(0, 600)");
+  ASSERT_TRUE(spinUntil([&] { return evaluate(view, "String(window.scrollY)") == "600"; }));
+
+  // Saved as editors save: a new file renamed over the old one.
+  const fs::path saved = user.folder().write("notes.md.new", "# Second version\n\n" + text.substr(17));
+  fs::rename(saved, file);
+  EXPECT_TRUE(showsText(view, "Second version"));
+  EXPECT_TRUE(spinUntil([&] { return evaluate(view, "String(window.scrollY)") == "600"; }))
+      << "the reader keeps their place";
+
+  // Written in place, in several pieces: the last piece shows.
+  {
+    std::ofstream out(file, std::ios::trunc);
+    out << "# Third ";
+    out.flush();
+    out << "version\n";
+  }
+  EXPECT_TRUE(showsText(view, "Third version"));
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(PreviewWindowTest, ChangedSettingsRenderThePageAgain) {
+  const fs::path file = user.folder().write("plain.md", "~~struck~~\n");
+  auto window = open(file);
+  WebKitWebView *view = shownView(*window);
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(evaluate(view, "String(document.querySelectorAll('del').length)"), "1");
+  user.writeSettings(R"({"strikethrough": false})");
+  EXPECT_TRUE(spinUntil([&] { return evaluate(view, "String(document.querySelectorAll('del').length)") == "0"; }));
+}
+
+TEST_F(PreviewWindowTest, AMissingFileSaysSoAndShowsOnceItIsThere) {
+  const fs::path file = user.folder().path() / "later.md";
+  auto window = open(file);
+  WebKitWebView *view = shownView(*window);
+  ASSERT_NE(view, nullptr);
+  const std::string message = "cannot read " + file.string() + ": No such file or directory";
+  EXPECT_EQ(failures, std::vector<std::string>{message});
+  EXPECT_TRUE(showsText(view, message));
+
+  user.folder().write("later.md", "Here at last.\n");
+  EXPECT_TRUE(showsText(view, "Here at last."));
+}
+
+TEST_F(PreviewWindowTest, CtrlWClosesTheWindowAndNothingIsLeftBehind) {
+  for (const guint key : {GDK_KEY_w, GDK_KEY_q}) {
+    auto window = open(kFixtures / "page.md");
+    ASSERT_NE(shownView(*window), nullptr);
+    GdkWindow *shown = gtk_widget_get_window(GTK_WIDGET(window->window()));
+    gdk_test_simulate_key(shown, -1, -1, key, GDK_CONTROL_MASK, GDK_KEY_PRESS);
+    gdk_test_simulate_key(shown, -1, -1, key, GDK_CONTROL_MASK, GDK_KEY_RELEASE);
+    EXPECT_TRUE(spinUntil([&] { return window->window() == nullptr; })) << gdk_keyval_name(key);
+    // The controller and its views go after the window; criticals are fatal here.
+    window.reset();
+    spinUntil([] { return !g_main_context_pending(nullptr); });
+    completions = 0;
+  }
+}
+
+TEST_F(PreviewWindowTest, LegacyViewShowsItsMarkerAboveThePage) {
+  settings->useLegacyPreview = true;
+  auto window = open(kFixtures / "page.md");
   auto *view = dynamic_cast<GtkWebView *>(window->controller().legacyWebView().get());
   ASSERT_NE(view, nullptr);
-  spinFor(std::chrono::milliseconds(300));
+  EXPECT_TRUE(showsText(view->webkitView(), "LEGACY VIEW"));
   const Snapshot shot = snapshotOf(view->webkitView());
   EXPECT_GT(shot.width, 400);
   EXPECT_GT(shot.darkPixels, 200) << "the heading's letters";
@@ -201,43 +350,18 @@ TEST_F(PreviewWindowTest, LegacyViewShowsTheRenderedPage) {
 TEST_F(PreviewWindowTest, DarkDesktopGivesADarkPage) {
   user.folder().write("home/.config/sorvane/global.json", R"({"AppleInterfaceStyle": "Dark"})");
   followDesktopInterfaceStyle();
-  auto window = openFixture();
-  auto *view = dynamic_cast<GtkWebView *>(window->controller().legacyWebView().get());
+  auto window = open(kFixtures / "page.md");
+  WebKitWebView *view = shownView(*window);
   ASSERT_NE(view, nullptr);
-  spinFor(std::chrono::milliseconds(300));
-  const Snapshot shot = snapshotOf(view->webkitView());
+  const Snapshot shot = snapshotOf(view);
   EXPECT_GT(shot.darkPixels, shot.lightPixels) << "the page's background follows the dark desktop";
   user.folder().write("home/.config/sorvane/global.json", R"({"AppleInterfaceStyle": null})");
   followDesktopInterfaceStyle();
 }
 
-TEST_F(PreviewWindowTest, ModernViewSendsClickedLinksToTheLauncher) {
-  FakePortiva portiva;
-  ASSERT_TRUE(portiva.ready()) << "could not own the launcher's name on the private bus";
-  settings->useLegacyPreview = false;
-  // Scripts on, so the test can click the link.
-  settings->unsafeHTMLOption = true;
-  settings->inlineImageExtension = true;
-  auto window = openFixture();
-  auto *view = dynamic_cast<GtkWebView *>(window->controller().webView().get());
-  ASSERT_NE(view, nullptr);
-  EXPECT_TRUE(spinUntil([&] { return !view->isHidden(); }, std::chrono::seconds(5)));
-  const Snapshot shot = snapshotOf(view->webkitView());
-  EXPECT_GT(shot.darkPixels, 200);
-
-  const std::string before = webkit_web_view_get_uri(view->webkitView());
-  webkit_web_view_evaluate_javascript(view->webkitView(), "document.querySelector('a').click();", -1, nullptr,
-                                      nullptr, nullptr, nullptr, nullptr);
-  EXPECT_TRUE(spinUntil([&] { return !portiva.opened().empty(); }, std::chrono::seconds(15)));
-  EXPECT_EQ(portiva.opened(), std::vector<std::string>{"Open https://example.org/followed"});
-  spinFor(std::chrono::milliseconds(500));
-  EXPECT_EQ(webkit_web_view_get_uri(view->webkitView()), before) << "the link must not be followed in the view";
-  EXPECT_EQ(completions, 1);
-}
-
 TEST_F(PreviewWindowTest, WebViewsNeverLetPagesReachOtherFilesOrOpenWindows) {
   struct Case {
-    bool legacy, unsafeHTML, javaScript;
+    bool legacy, unsafeHTML, pageScripts;
   };
   for (const Case c : {Case{true, true, false}, Case{false, false, false}, Case{false, true, true}}) {
     settings->useLegacyPreview = c.legacy;
@@ -246,29 +370,30 @@ TEST_F(PreviewWindowTest, WebViewsNeverLetPagesReachOtherFilesOrOpenWindows) {
     controller->loadView();
     auto *view = dynamic_cast<GtkWebView *>(c.legacy ? controller->legacyWebView().get() : controller->webView().get());
     ASSERT_NE(view, nullptr);
-    gboolean fileAccess = TRUE, universalAccess = TRUE, windows = TRUE, javaScript = FALSE;
+    gboolean fileAccess = TRUE, universalAccess = TRUE, windows = TRUE, pageScripts = FALSE;
     g_object_get(webkit_web_view_get_settings(view->webkitView()), "allow-file-access-from-file-urls", &fileAccess,
                  "allow-universal-access-from-file-urls", &universalAccess, "javascript-can-open-windows-automatically",
-                 &windows, "enable-javascript", &javaScript, nullptr);
+                 &windows, "enable-javascript-markup", &pageScripts, nullptr);
     SCOPED_TRACE(::testing::Message() << "legacy " << c.legacy << " unsafe HTML " << c.unsafeHTML);
     EXPECT_FALSE(fileAccess);
     EXPECT_FALSE(universalAccess);
     EXPECT_FALSE(windows);
-    EXPECT_EQ(javaScript != FALSE, c.javaScript);
+    EXPECT_EQ(pageScripts != FALSE, c.pageScripts);
     EXPECT_FALSE(gtk_widget_get_can_focus(GTK_WIDGET(view->webkitView())));
   }
 }
 
-void collectLabels(GtkWidget *widget, std::vector<std::string> &texts) {
-  if (GTK_IS_LABEL(widget)) texts.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+void collect(GtkWidget *widget, std::vector<std::string> &labels, WebKitWebView *&credits) {
+  if (GTK_IS_LABEL(widget)) labels.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+  if (WEBKIT_IS_WEB_VIEW(widget)) credits = WEBKIT_WEB_VIEW(widget);
   if (GTK_IS_CONTAINER(widget)) {
     GList *children = gtk_container_get_children(GTK_CONTAINER(widget));
-    for (GList *item = children; item != nullptr; item = item->next) collectLabels(GTK_WIDGET(item->data), texts);
+    for (GList *item = children; item != nullptr; item = item->next) collect(GTK_WIDGET(item->data), labels, credits);
     g_list_free(children);
   }
 }
 
-TEST(AboutWindow, ShowsTheApplicationAndClosesOnCancel) {
+TEST_F(PreviewWindowTest, AboutWindowSendsCreditLinksToTheBrowserAndClosesOnCancel) {
   // The test program lives outside the application folder, so its bundle is
   // named here; the colours and engines are the desktop's.
   AboutSources sources = desktopAboutSources();
@@ -279,14 +404,23 @@ TEST(AboutWindow, ShowsTheApplicationAndClosesOnCancel) {
   about.showWindow();
   ASSERT_NE(about.window(), nullptr);
   std::vector<std::string> labels;
-  collectLabels(GTK_WIDGET(about.window()), labels);
+  WebKitWebView *credits = nullptr;
+  collect(GTK_WIDGET(about.window()), labels, credits);
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Sorvane"), labels.end());
   EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const std::string &text) {
     return text.starts_with("Version ") && text != "Version  ()";
   })) << "the build's information is found";
+
+  ASSERT_NE(credits, nullptr);
+  ASSERT_TRUE(showsText(credits, "Libraries"));
+  const std::string link = evaluate(credits, "document.querySelector('a[href^=\"http\"]').href");
+  ASSERT_THAT(link, StartsWith("http"));
+  click(credits, "a[href^=\"http\"]");
+  EXPECT_EQ(recordedWhenItHolds(1), std::vector<std::string>{link});
+  EXPECT_THAT(pageText(credits), HasSubstr("Libraries")) << "the credits stay in the window";
+
   about.cancel(nullptr);
-  spinFor(std::chrono::milliseconds(50));
-  EXPECT_EQ(about.window(), nullptr);
+  EXPECT_TRUE(spinUntil([&] { return about.window() == nullptr; }));
 }
 
 }  // namespace
@@ -294,6 +428,9 @@ TEST(AboutWindow, ShowsTheApplicationAndClosesOnCancel) {
 
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // The clicks and keys of the tests reach the windows as core X events,
+  // which GDK reads only in this mode.
+  g_setenv("GDK_CORE_DEVICE_EVENTS", "1", TRUE);
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "no display\n");
     return 1;

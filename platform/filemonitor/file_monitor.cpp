@@ -1,0 +1,82 @@
+#include "platform/filemonitor/file_monitor.hpp"
+
+#include <gio/gio.h>
+
+namespace sorvane::platform {
+
+namespace {
+
+bool changes_contents(GFileMonitorEvent event) {
+  // Attributes (a touch, a change of mode) leave the text as it was.
+  return event != G_FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED && event != G_FILE_MONITOR_EVENT_PRE_UNMOUNT &&
+         event != G_FILE_MONITOR_EVENT_UNMOUNTED;
+}
+
+}  // namespace
+
+struct FileMonitor::State {
+  Handler handler;
+  guint quietMilliseconds = 0;
+  GMainContext *context = nullptr;
+  std::vector<GFileMonitor *> monitors;
+  GSource *pending = nullptr;  // owned by the context while attached
+
+  State(Handler handler_, std::chrono::milliseconds quietTime)
+      : handler(std::move(handler_)),
+        quietMilliseconds(static_cast<guint>(quietTime.count())),
+        context(g_main_context_ref_thread_default()) {}
+
+  ~State() {
+    for (GFileMonitor *monitor : monitors) {
+      g_signal_handlers_disconnect_by_data(monitor, this);
+      g_file_monitor_cancel(monitor);
+      g_object_unref(monitor);
+    }
+    if (pending != nullptr) g_source_destroy(pending);
+    g_main_context_unref(context);
+  }
+  State(const State &) = delete;
+  State &operator=(const State &) = delete;
+
+  // A monitor of a file watches its name in the folder, so it goes on
+  // through a rename over the file and through its removal.
+  void watch(const std::filesystem::path &file) {
+    GFile *watched = g_file_new_for_path(file.c_str());
+    GFileMonitor *monitor = g_file_monitor_file(watched, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+    g_object_unref(watched);
+    if (monitor == nullptr) return;
+    g_signal_connect(monitor, "changed", G_CALLBACK(&State::on_event), this);
+    monitors.push_back(monitor);
+  }
+
+  static void on_event(GFileMonitor *, GFile *, GFile *, GFileMonitorEvent event, gpointer data) {
+    if (changes_contents(event)) static_cast<State *>(data)->schedule();
+  }
+
+  void schedule() {
+    if (pending != nullptr) g_source_destroy(pending);
+    pending = g_timeout_source_new(quietMilliseconds);
+    g_source_set_callback(pending, &State::fire, this, nullptr);
+    g_source_attach(pending, context);
+    g_source_unref(pending);
+  }
+
+  static gboolean fire(gpointer data) {
+    auto *self = static_cast<State *>(data);
+    self->pending = nullptr;
+    // The handler may destroy the monitor; nothing of it is touched after.
+    Handler handler = self->handler;
+    handler();
+    return G_SOURCE_REMOVE;
+  }
+};
+
+FileMonitor::FileMonitor(const std::vector<std::filesystem::path> &files, Handler handler,
+                         std::chrono::milliseconds quietTime)
+    : state_(std::make_unique<State>(std::move(handler), quietTime)) {
+  for (const auto &file : files) state_->watch(file);
+}
+
+FileMonitor::~FileMonitor() = default;
+
+}  // namespace sorvane::platform

@@ -1,0 +1,44 @@
+#include "preview/document_access.hpp"
+
+#include "platform/uti/type_identifier.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace sorvane::preview {
+
+namespace fs = std::filesystem;
+
+UnreadableDocument::UnreadableDocument(const fs::path &file, const std::string &reason)
+    : std::runtime_error("cannot read " + file.string() + ": " + reason), file_(file) {}
+
+void ensureReadable(const fs::path &file) {
+  // Non-blocking, so that a FIFO named as the document cannot hold the window.
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) throw UnreadableDocument(file, std::generic_category().message(errno));
+  struct stat status {};
+  const bool described = ::fstat(descriptor, &status) == 0;
+  const int describeError = errno;
+  ::close(descriptor);
+  if (!described) throw UnreadableDocument(file, std::generic_category().message(describeError));
+  if (S_ISDIR(status.st_mode)) throw UnreadableDocument(file, std::generic_category().message(EISDIR));
+  if (!S_ISREG(status.st_mode)) throw UnreadableDocument(file, "not a regular file");
+}
+
+fs::path textBundleSource(const fs::path &bundle) {
+  const fs::path markdown = bundle / "text.md";
+  std::error_code error;
+  if (fs::exists(markdown, error)) return markdown;
+  return bundle / "text.markdown";
+}
+
+std::vector<fs::path> documentFiles(const fs::path &url) {
+  if (platform::type_identifier(url) == platform::kTextBundleType) return {url / "text.md", url / "text.markdown"};
+  return {url};
+}
+
+}  // namespace sorvane::preview

@@ -1,0 +1,26 @@
+#include "preview/window_shortcuts.hpp"
+
+#include <initializer_list>
+
+namespace sorvane::preview {
+
+namespace {
+
+gboolean closeWindow(GtkAccelGroup *, GObject *window, guint, GdkModifierType, gpointer) {
+  gtk_window_close(GTK_WINDOW(window));
+  return TRUE;
+}
+
+}  // namespace
+
+void closeOnShortcuts(GtkWindow *window) {
+  GtkAccelGroup *shortcuts = gtk_accel_group_new();
+  for (const guint key : {GDK_KEY_w, GDK_KEY_q}) {
+    gtk_accel_group_connect(shortcuts, key, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE,
+                            g_cclosure_new(G_CALLBACK(closeWindow), nullptr, nullptr));
+  }
+  gtk_window_add_accel_group(window, shortcuts);
+  g_object_unref(shortcuts);
+}
+
+}  // namespace sorvane::preview

@@ -1,0 +1,80 @@
+// Feeds arbitrary files to the readers of theme and file-type mapping files,
+// which run them in libtintara's Lua sandbox. Every input is read as both. A
+// theme that reads is also written out as the plain tables the engine gets,
+// and that text must read back to itself.
+#include "tintara/data_dir.hpp"
+#include "tintara/theme_reader.hpp"
+#include "tintara/theme_records.hpp"
+#include "tintara/theme_text.hpp"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path makeFolder() {
+  char pattern[] = "/tmp/sorvane-fuzz-data-XXXXXX";
+  fs::path folder = ::mkdtemp(pattern);
+  ::setenv("HOME", folder.c_str(), 1);
+  ::unsetenv("HIGHLIGHT_DATADIR");
+  return folder;
+}
+
+const fs::path &folder() {
+  static const fs::path instance = makeFolder();
+  return instance;
+}
+
+void removeFolder() {
+  std::error_code ignored;
+  fs::remove_all(folder(), ignored);
+}
+
+void write(const fs::path &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+using Theme = std::unique_ptr<HTheme, void (*)(HTheme *)>;
+
+Theme evaluate(const fs::path &path) {
+  std::string error;
+  return Theme(tintara::evaluate_theme_file(path.string(), error), tintara::release_theme);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  folder();
+  std::atexit(removeFolder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char *>(data), size);
+
+  write(folder() / "filetypes.conf", text);
+  tintara::DataDir mapping;
+  mapping.init_search_directories(folder().string());
+  mapping.load_file_type_config("filetypes");
+
+  const fs::path theme_file = folder() / "input.theme";
+  write(theme_file, text);
+  const Theme theme = evaluate(theme_file);
+  if (!theme) return 0;
+  const std::string plain = tintara::theme_file_text(*theme, tintara::ThemeText::as_read);
+  const fs::path plain_file = folder() / "plain.theme";
+  write(plain_file, plain);
+  const Theme again = evaluate(plain_file);
+  if (!again || tintara::theme_file_text(*again, tintara::ThemeText::as_read) != plain) std::abort();
+  return 0;
+}
