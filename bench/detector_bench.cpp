@@ -2,17 +2,29 @@
 // blocks cut from files that the project writes itself and that ship in the
 // Debian packages it depends on.
 //
-//   detector_bench [source folder]
+//   detector_bench [source folder] [language]
+//
+// With a language (an expected answer, such as "sh"), the samples of it that
+// the detector misses are printed after the tables.
 //
 // A sample is the first lines of a file, as a code block in a document would
 // hold them; the expected answer is the engine's name for its language.
 //
-// Two sets are reported apart. The tuning set is what the detector's rules
+// Three sets are reported apart. The tuning set is what the detector's rules
 // were shaped on. The held-out set (bench/samples/heldout, short blocks of
 // the kind documents hold, and excerpts from the middle of files in Debian
 // packages) is only measured: tuning against it would make it a second
-// tuning set and its figure meaningless.
+// tuning set and its figure meaningless. The README set
+// (bench/readme_fences/fences.jsonl, see collect.py there) holds the labelled
+// fences of real documents as they occur, the label hidden; a guess counts
+// when it leads to the language definition that the label leads to, as the
+// highlighting would take them.
+#include "tintara/data_dir.hpp"
+#include "tintara/detector/detector.hpp"
 #include "tintara/guessing.h"
+#include "tintara/language_name.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +49,39 @@ struct Sample {
   std::string language;
   std::string path;
   std::string code;
+  // The answer counts when it leads to `language` as a definition.
+  bool by_definition = false;
 };
+
+// The definition that a language name leads to, as the highlighting takes
+// it; "" when it leads to none or to plain text.
+std::string definition_of(const tintara::DataDir &data, const std::string &name, const std::string &code) {
+  const std::string syntax = tintara::guessFileType(data, tintara::normalise_language_name(name), code);
+  if (syntax.empty() || syntax == "txt" || syntax.find('/') != std::string::npos) return {};
+  return tintara::file_exists(data.lang_path(syntax + ".lang")) ? syntax : "";
+}
+
+const tintara::DataDir &application_data() {
+  static const tintara::DataDir data = [] {
+    tintara::DataDir loaded;
+    loaded.init_search_directories(std::string(SORVANE_APP_DIR) + "/Contents/Resources/highlight/");
+    loaded.load_file_type_config("filetypes");
+    return loaded;
+  }();
+  return data;
+}
+
+void add_readme_fences(std::vector<Sample> &samples, const fs::path &file) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto fence = nlohmann::json::parse(line, nullptr, false);
+    if (fence.is_discarded()) continue;
+    const std::string definition = definition_of(application_data(), fence["label"].get<std::string>(), "");
+    if (definition.empty()) continue;
+    samples.push_back({"README", definition, fence["source"].get<std::string>(), fence["code"].get<std::string>(), true});
+  }
+}
 
 struct Tally {
   int samples = 0;
@@ -144,6 +188,7 @@ std::vector<Sample> collect(const fs::path &source) {
       {"lua", "/usr/share/highlight/langDefs", {".lang"}, 8, 100},
   };
   for (const auto &row : debian) add_files(samples, row.language, row.folder, row.endings, row.limit, row.offset, excerpt);
+  add_readme_fences(samples, source / "bench/readme_fences/fences.jsonl");
   return samples;
 }
 
@@ -174,6 +219,7 @@ void report(const std::map<std::string, Tally> &tallies) {
 
 int main(int argc, char **argv) {
   const fs::path source = argc > 1 ? argv[1] : SORVANE_SOURCE_DIR;
+  tintara::detector::use_model_file(std::string(SORVANE_APP_DIR) + "/lib/tintara/detector.data");
   const auto samples = collect(source);
   if (samples.empty()) {
     std::fprintf(stderr, "detector_bench: no samples below %s\n", source.c_str());
@@ -183,6 +229,8 @@ int main(int argc, char **argv) {
   (void)guess("x");
   const double load_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - load_start).count();
 
+  const std::string shown_misses = argc > 2 ? argv[2] : "";
+  std::vector<std::string> misses;
   std::map<std::string, std::map<std::string, Tally>> sets;
   for (const auto &sample : samples) {
     auto &tallies = sets[sample.set];
@@ -193,14 +241,20 @@ int main(int argc, char **argv) {
     Tally &tally = tallies[sample.language];
     ++tally.samples;
     tally.microseconds += std::chrono::duration<double, std::micro>(elapsed).count() / kRepeats;
-    if (answer == sample.language) ++tally.correct;
-    else ++tally.wrong[answer.empty() ? "\"\"" : answer];
+    if (sample.by_definition) answer = definition_of(application_data(), answer, sample.code);
+    if (answer == sample.language) {
+      ++tally.correct;
+    } else {
+      ++tally.wrong[answer.empty() ? "\"\"" : answer];
+      if (sample.language == shown_misses) misses.push_back("--- " + sample.path + " -> " + answer + "\n" + sample.code);
+    }
   }
 
   std::printf("first guess (loads the data): %.1f ms\n", load_ms);
-  for (const char *set : {"tuning", "held-out"}) {
+  for (const char *set : {"tuning", "held-out", "README"}) {
     std::printf("\n%s samples\n", set);
     report(sets[set]);
   }
+  for (const auto &miss : misses) std::printf("%s\n", miss.c_str());
   return 0;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace sorvane::preview {
 
@@ -97,6 +98,7 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   void completePending(const std::optional<platform::quicklook::Error> &error);
   void scheduleShowingWebView();
   std::string renderPage(const std::filesystem::path &url);
+  std::variant<std::string, platform::quicklook::Error> pageOrError(const std::filesystem::path &url);
   // Loads a page of the controller's own into the modern view; `inPlace`
   // keeps the reader's place in the page it replaces.
   void loadOwnPage(const std::string &html, const std::filesystem::path &url, bool inPlace);

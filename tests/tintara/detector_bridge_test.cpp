@@ -85,6 +85,14 @@ TEST_F(DetectorBridge, GuessesCommonLanguagesAsEngineNames) {
       {"<?php\n$name = $_GET['name'];\necho \"Hello \" . $name;\n", "php"},
       {"database:\n  host: localhost\n  port: 5432\nlogging:\n  level: debug\n", "yaml"},
       {"Default = { Colour=\"#000000\" }\nNumber  = { Colour=\"#800080\", Bold=true }\n", "lua"},
+      // Blocks of READMEs: terminal sessions and commands, a settings file
+      // with a comment against an object literal, a manifest's table.
+      {"$ npm install --save left-pad\n", "sh"},
+      {"npm install --save-dev typescript\n", "sh"},
+      {"// settings\n{\n  \"editor.tabSize\": 2\n}\n", "json"},
+      {"socket.bind({\n  address: 'localhost',\n  port: 8000,\n});\n", "js"},
+      {"[dependencies]\nserde = \"1.0\"\n", "toml"},
+      {"interface User {\n  name: string;\n}\n", "ts"},
       // An interpreter shared by two languages: both stay candidates when
       // later strategies propose others.
       {"#!/usr/bin/env ocaml\nlet x = 1\n", "ocaml"},

@@ -3,6 +3,8 @@
 #include "tintara/detector/interpreter.hpp"
 #include "tintara/detector/tokenizer.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -29,7 +31,7 @@ bool looks_like_prose(std::string_view content) {
   return letters;
 }
 
-constexpr double kFullWeightTokens = 40;
+constexpr double kFullWeightTokens = 6;
 constexpr double kBackgroundShare = 0.1;
 
 // A distinct token of the content: its number among the samples' tokens
@@ -79,6 +81,17 @@ bool among(const std::vector<std::string> &languages, const std::string &languag
   return std::find(languages.begin(), languages.end(), language) != languages.end();
 }
 
+// A block that is a whole JSON document (comments allowed, as editors'
+// settings files write them) is JSON, whatever its tokens look like.
+constexpr double kJsonDocumentWeight = 16;
+constexpr std::string_view kJson = "JSON";
+
+bool is_json_document(std::string_view content) {
+  const auto start = content.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos || (content[start] != '{' && content[start] != '[' && content[start] != '/')) return false;
+  return nlohmann::json::accept(content, /*ignore_comments=*/true);
+}
+
 // The summed weights of the signatures that match, by language; each
 // pattern runs once per guess, only for languages among the candidates.
 std::unordered_map<std::string, double> signature_weights(const Model &model, std::string_view content,
@@ -87,6 +100,7 @@ std::unordered_map<std::string, double> signature_weights(const Model &model, st
   for (const auto &language : interpreter_languages(model, content)) {
     if (among(candidates, language)) weights[language] = kInterpreterWeight;
   }
+  if (among(candidates, std::string(kJson)) && is_json_document(content)) weights[std::string(kJson)] += kJsonDocumentWeight;
   for (const auto &signature : model.signatures) {
     if (!among(candidates, signature.language)) continue;
     if (signature.pattern->search(content)) weights[signature.language] += signature.weight;
@@ -108,6 +122,19 @@ bool outweighs_prose(const std::unordered_map<std::string, double> &weights) {
 double weight_of(const std::unordered_map<std::string, double> &weights, const std::string &language) {
   const auto found = weights.find(language);
   return found != weights.end() ? found->second : 0.0;
+}
+
+// A held-back language without a signature of its own scores just below the
+// language it is held below, or below every other candidate.
+void hold_back(const Model &model, const std::unordered_map<std::string, double> &signatures,
+               std::vector<std::pair<double, std::string>> &scored) {
+  for (auto &[score, language] : scored) {
+    const auto below = model.held_back.find(language);
+    if (below == model.held_back.end() || weight_of(signatures, language) > 0) continue;
+    for (const auto &[other_score, other] : scored) {
+      if (other != language && (below->second == "*" || other == below->second)) score = std::min(score, other_score - 1);
+    }
+  }
 }
 
 }  // namespace
@@ -132,6 +159,7 @@ std::vector<std::string> rank_candidates(const Model &model, std::string_view co
     if (samples == model.samples.end()) unscored.push_back(language);
     else scored.emplace_back(score(model, language, samples->second, token_counts) + weight_of(signatures, language), language);
   }
+  hold_back(model, signatures, scored);
   std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
   std::vector<std::string> ranked;
   for (auto &entry : scored) ranked.push_back(std::move(entry.second));

@@ -83,6 +83,7 @@ class ModelReader {
     else if (kind == "filename") model_.filenames[fields[1]].push_back(fields[2]);
     else if (kind == "interpreter") model_.interpreters[fields[1]].push_back(fields[2]);
     else if (kind == "prior") read_prior(fields);
+    else if (kind == "held back") model_.held_back[fields[1]] = fields[2];
     else if (kind == "samples") {
       model_.sample_documents = std::stol(fields[1]);
       model_.sample_tokens = std::stol(fields[2]);

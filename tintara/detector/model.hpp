@@ -98,6 +98,9 @@ struct Model {
   std::unordered_map<std::string, double> priors;
   double default_prior = 1.0;
   std::vector<Signature> signatures;
+  // Languages that rank below another ("*": below every other candidate)
+  // unless a signature of their own matches.
+  std::unordered_map<std::string, std::string> held_back;
   // The data file that `samples` and `tokens` read.
   std::shared_ptr<const MappedFile> mapping;
 

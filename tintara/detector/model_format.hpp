@@ -25,6 +25,8 @@
 //   prior       <name> <weight>           how often code blocks hold it
 //   prior       * <weight>                the weight of every other language
 //   signature   <name> <weight> <pattern> a construct only that language has
+//   held back   <name> <other> | *        without a signature of its own the
+//                                         language ranks below the other (* every other)
 //
 // Fields are escaped so that they hold no tab or line feed.
 #pragma once

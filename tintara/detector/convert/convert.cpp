@@ -101,13 +101,15 @@ std::string pattern_text(const YamlNode &node) {
   return joined;
 }
 
+std::string named_pattern(const std::map<std::string, std::string> &named, const std::string &name) {
+  const auto found = named.find(name);
+  if (found == named.end()) throw std::runtime_error("unknown named pattern " + name);
+  return found->second;
+}
+
 void write_conditions(std::ostream &out, const YamlNode &rule, const std::map<std::string, std::string> &named) {
   if (const auto *pattern = rule.find("pattern")) out << record({"match", "+", pattern_text(*pattern)});
-  if (const auto *pattern = rule.find("named_pattern")) {
-    const auto found = named.find(pattern->text);
-    if (found == named.end()) throw std::runtime_error("unknown named pattern " + pattern->text);
-    out << record({"match", "+", found->second});
-  }
+  if (const auto *pattern = rule.find("named_pattern")) out << record({"match", "+", named_pattern(named, pattern->text)});
   if (const auto *pattern = rule.find("negative_pattern")) out << record({"match", "-", pattern_text(*pattern)});
   if (const auto *all = rule.find("and")) {
     for (const auto &part : all->items) write_conditions(out, part, named);
@@ -153,19 +155,33 @@ void write_priors(std::ostream &out, const YamlNode &root, const json &languages
   }
 }
 
-void write_signatures(std::ostream &out, const YamlNode &root, const json &languages) {
+void write_signatures(std::ostream &out, const YamlNode &root, const json &languages,
+                      const std::map<std::string, std::string> &named) {
   const auto *signatures = root.find("signatures");
   if (signatures == nullptr) return;
   for (const auto &signature : signatures->items) {
     const auto *language = signature.find("language");
     const auto *weight = signature.find("weight");
     const auto *pattern = signature.find("pattern");
-    if (language == nullptr || weight == nullptr || pattern == nullptr) {
+    const auto *name = signature.find("named_pattern");
+    if (language == nullptr || weight == nullptr || (pattern == nullptr && name == nullptr)) {
       throw std::runtime_error("a signature needs language, weight and pattern");
     }
     if (!languages.contains(language->text)) throw std::runtime_error("signature for unknown language " + language->text);
     std::stod(weight->text);
-    out << record({"signature", language->text, weight->text, pattern_text(*pattern)});
+    const std::string text = pattern != nullptr ? pattern_text(*pattern) : named_pattern(named, name->text);
+    out << record({"signature", language->text, weight->text, text});
+  }
+}
+
+void write_held_back(std::ostream &out, const YamlNode &root, const json &languages) {
+  const auto *held = root.find("held_back");
+  if (held == nullptr) return;
+  for (const auto &[language, below] : held->entries) {
+    if (!languages.contains(language) || (below.text != "*" && !languages.contains(below.text))) {
+      throw std::runtime_error("held back: unknown language " + language + " or " + below.text);
+    }
+    out << record({"held back", language, below.text});
   }
 }
 
@@ -271,7 +287,8 @@ int main(int argc, char **argv) {
     write_heuristics(records, heuristics, named);
     write_heuristics(records, own_rules, named);
     write_priors(records, own_rules, languages);
-    write_signatures(records, own_rules, languages);
+    write_signatures(records, own_rules, languages, named);
+    write_held_back(records, own_rules, languages);
     write_sample_totals(records, samples);
     {
       std::ofstream out(partial, std::ios::binary | std::ios::trunc);
