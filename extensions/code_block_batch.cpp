@@ -4,6 +4,7 @@
 #include "tintara/tintara.h"
 
 #include <map>
+#include <stdexcept>
 #include <tuple>
 
 namespace sorvane::extensions {
@@ -69,9 +70,10 @@ std::string block_language(const char *info, const char *code, const syntax_high
   return language;
 }
 
-void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highlight_settings &settings) {
-  std::vector<CodeBlock> pooled = std::move(pool().blocks);
-  pool() = Pool{};
+namespace {
+
+void hand_ahead(const std::vector<cmark_node *> &blocks, const std::vector<CodeBlock> &pooled,
+                const syntax_highlight_settings &settings) {
   std::vector<std::string> languages;
   std::vector<HFragment> fragments;
   languages.reserve(blocks.size() + pooled.size());
@@ -87,6 +89,18 @@ void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highligh
   }
   for (std::size_t i = 0; i < fragments.size(); ++i) fragments[i].language = languages[i].c_str();
   highlight_prepare_fragments(fragments.data(), fragments.size());
+}
+
+}  // namespace
+
+void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highlight_settings &settings) {
+  std::vector<CodeBlock> pooled = std::move(pool().blocks);
+  pool() = Pool{};
+  try {
+    hand_ahead(blocks, pooled, settings);
+  } catch (const std::exception &) {
+    // Out of memory, say: every block is then formatted on its own as it is rendered.
+  }
 }
 
 void pool_code_block(const char *info, const char *code) {

@@ -7,7 +7,7 @@
 #include "preview/preview_errors.hpp"
 #include "rendering/log_categories.hpp"
 
-#include <system_error>
+#include <variant>
 
 namespace sorvane::preview {
 
@@ -116,6 +116,14 @@ std::string PreviewViewController::renderPage(const fs::path &url) {
   return environment_.pageRenderer ? environment_.pageRenderer(url) : renderMD(url);
 }
 
+std::variant<std::string, platform::quicklook::Error> PreviewViewController::pageOrError(const fs::path &url) {
+  try {
+    return renderPage(url);
+  } catch (...) {
+    return errorFromException(std::current_exception());
+  }
+}
+
 std::optional<std::string> PreviewViewController::getBundleContents(const std::string &forResource,
                                                                     const std::string &ofType) {
   return settings().getBundleContents(forResource, ofType);
@@ -128,18 +136,16 @@ void PreviewViewController::preparePreviewOfFile(const fs::path &url, Completion
   handler_ = completionHandler;
   previewedURL_ = url;
 
-  std::string html;
-  try {
-    html = renderPage(url);
-  } catch (...) {
+  auto page = pageOrError(url);
+  if (const auto *error = std::get_if<platform::quicklook::Error>(&page)) {
     // Completed here, so a later page load must not complete it again.
     handler_ = nullptr;
-    const platform::quicklook::Error error = errorFromException(std::current_exception());
-    completionHandler(error);
-    showFailure(url, error);
+    completionHandler(*error);
+    showFailure(url, *error);
     return;
   }
 
+  const std::string &html = std::get<std::string>(page);
   if (settings().useLegacyPreview && legacyWebView_) {
     legacyWebView_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
   } else if (webView_) {
@@ -153,15 +159,13 @@ void PreviewViewController::preparePreviewOfFile(const fs::path &url, Completion
 void PreviewViewController::refreshPreview(CompletionHandler completionHandler) {
   if (!previewedURL_) return;
   const fs::path url = *previewedURL_;
-  std::string html;
-  try {
-    html = renderPage(url);
-  } catch (...) {
-    const platform::quicklook::Error error = errorFromException(std::current_exception());
-    showFailure(url, error);
-    if (completionHandler) completionHandler(error);
+  auto page = pageOrError(url);
+  if (const auto *error = std::get_if<platform::quicklook::Error>(&page)) {
+    showFailure(url, *error);
+    if (completionHandler) completionHandler(*error);
     return;
   }
+  const std::string &html = std::get<std::string>(page);
   if (settings().useLegacyPreview && legacyWebView_) legacyWebView_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
   else if (webView_) loadOwnPage(html, url, true);
   if (completionHandler) completionHandler(std::nullopt);
@@ -169,7 +173,9 @@ void PreviewViewController::refreshPreview(CompletionHandler completionHandler) 
 
 void PreviewViewController::loadOwnPage(const std::string &html, const fs::path &url, bool inPlace) {
   const std::string base = folderURL(without_trailing_separator(url).parent_path());
+  if (base != ownLoadURL_) ownLoadsPending_ = 0;
   ownLoadURL_ = base;
+  ++ownLoadsPending_;
   if (inPlace) webView_->reloadHTMLString(html, base);
   else webView_->loadHTMLString(html, base);
 }
@@ -185,16 +191,14 @@ void PreviewViewController::providePreview(const platform::quicklook::QLFilePrev
                                            ReplyHandler completionHandler) {
   using namespace platform::quicklook;
   settings().initFromDefaults();
-  std::string html;
-  try {
-    html = renderPage(request.fileURL());
-  } catch (...) {
-    completionHandler(std::nullopt, errorFromException(std::current_exception()));
+  auto page = pageOrError(request.fileURL());
+  if (const auto *error = std::get_if<Error>(&page)) {
+    completionHandler(std::nullopt, *error);
     return;
   }
   const Settings::Size size = settings().qlWindowSize();
   QLPreviewReply reply(kHTMLContentType, ContentSize{size.width, size.height},
-                       [page = std::move(html)] { return page; });
+                       [html = std::move(std::get<std::string>(page))] { return html; });
   reply.setStringEncoding(StringEncoding::utf8);
   completionHandler(std::optional<QLPreviewReply>(std::move(reply)), std::nullopt);
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace sorvane::preview {
 
@@ -97,6 +98,7 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   void completePending(const std::optional<platform::quicklook::Error> &error);
   void scheduleShowingWebView();
   std::string renderPage(const std::filesystem::path &url);
+  std::variant<std::string, platform::quicklook::Error> pageOrError(const std::filesystem::path &url);
   // Loads a page of the controller's own into the modern view; `inPlace`
   // keeps the reader's place in the page it replaces.
   void loadOwnPage(const std::string &html, const std::filesystem::path &url, bool inPlace);
@@ -113,9 +115,11 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   Handler handler_;
   std::shared_ptr<LauncherService> launcherService_;
   std::optional<std::filesystem::path> previewedURL_;
-  // The base URL of a page the controller has handed to the modern view and
-  // whose navigation it has not yet been asked about.
-  std::optional<std::string> ownLoadURL_;
+  // The base URL of the pages the controller has handed to the modern view,
+  // and how many of their navigations it has not yet been asked about: a
+  // refresh can hand over a page before the last one was decided.
+  std::string ownLoadURL_;
+  int ownLoadsPending_ = 0;
   Settings::Size preferredContentSize_;
 };
 

@@ -12,6 +12,7 @@
 #include <cmark-gfm.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace sorvane::rendering {
 
@@ -69,7 +70,11 @@ void poolCodeBlocks(const Settings &settings, const std::vector<std::filesystem:
   cmark_gfm_core_extensions_ensure_registered();
   cmark_syntax_extension *highlight = cmark_find_syntax_extension("syntaxhighlight");
   if (highlight == nullptr) return;
-  for (const auto &file : files) poolDocument(settings, highlight, file);
+  try {
+    for (const auto &file : files) poolDocument(settings, highlight, file);
+  } catch (const std::exception &) {
+    // What could not be pooled is coloured with its own document.
+  }
 }
 
 }  // namespace sorvane::rendering

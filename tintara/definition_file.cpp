@@ -29,10 +29,18 @@ std::string absolute(const std::string &path) {
 
 }  // namespace
 
+std::string syntax_of(const DataDir &data, std::string_view language, std::string_view code) {
+  return guessFileType(data, normalise_language_name(language), code);
+}
+
+std::string definition_file_of(const DataDir &data, const std::string &syntax) {
+  return absolute(definition_file(data, syntax));
+}
+
 Definition resolve_definition(const DataDir &data, std::string_view language, std::string_view code) {
   Definition definition;
-  definition.syntax = guessFileType(data, normalise_language_name(language), code);
-  definition.file = absolute(definition_file(data, definition.syntax));
+  definition.syntax = syntax_of(data, language, code);
+  definition.file = definition_file_of(data, definition.syntax);
   return definition;
 }
 

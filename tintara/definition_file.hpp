@@ -17,4 +17,9 @@ struct Definition {
 
 Definition resolve_definition(const DataDir &data, std::string_view language, std::string_view code);
 
+// The two steps of resolve_definition: the syntax for the language name and
+// the code, and the (absolute) definition file of a syntax.
+std::string syntax_of(const DataDir &data, std::string_view language, std::string_view code);
+std::string definition_file_of(const DataDir &data, const std::string &syntax);
+
 }  // namespace tintara

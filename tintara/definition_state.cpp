@@ -5,9 +5,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 namespace tintara {
 
@@ -54,16 +59,44 @@ std::map<std::string, Verdict> &verdicts() {
   return known;
 }
 
+// The remembered verdict on the file as it is now, if any.
+std::optional<bool> remembered(const std::string &file, const struct stat &info) {
+  auto known = verdicts().find(file);
+  if (known != verdicts().end() && same_file_state(known->second, info)) return known->second.carries_state;
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool definition_carries_state(const std::string &file) {
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) return true;
-  auto known = verdicts().find(file);
-  if (known != verdicts().end() && same_file_state(known->second, info)) return known->second.carries_state;
+  if (auto known = remembered(file, info)) return *known;
   Verdict verdict{info.st_size, info.st_mtim, examine(file)};
   verdicts()[file] = verdict;
   return verdict.carries_state;
+}
+
+void examine_definitions(const std::vector<std::string> &files, std::size_t workers) {
+  std::vector<std::pair<std::string, Verdict>> unknown;
+  for (const std::string &file : files) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && !remembered(file, info)) unknown.push_back({file, {info.st_size, info.st_mtim, true}});
+  }
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < unknown.size(); i = next++) unknown[i].second.carries_state = examine(unknown[i].first);
+  };
+  {
+    std::vector<std::jthread> threads;
+    try {
+      for (std::size_t i = 1; i < std::min(workers, unknown.size()); ++i) threads.emplace_back(work);
+    } catch (const std::system_error &) {
+      // The threads made share the files.
+    }
+    work();
+  }
+  for (auto &[file, verdict] : unknown) verdicts()[file] = verdict;
 }
 
 }  // namespace tintara

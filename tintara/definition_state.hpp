@@ -4,12 +4,18 @@
 // own for every fragment.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tintara {
 
 // Remembered per file until the file changes; a definition that cannot be
 // read or examined counts as carrying state.
 bool definition_carries_state(const std::string &file);
+
+// Examines the files not yet remembered side by side, with at most `workers`
+// threads, so that definition_carries_state answers them at once.
+void examine_definitions(const std::vector<std::string> &files, std::size_t workers);
 
 }  // namespace tintara

@@ -6,16 +6,18 @@
 #include "tintara/engine.hpp"
 #include "tintara/kept_fragments.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace tintara {
@@ -26,19 +28,49 @@ namespace {
 // costs more than colouring that many in a run already going.
 constexpr std::size_t kSmallestSplit = 32;
 
+// Code beyond this much in one colouring is left to its formatting calls: its
+// fragments would not fit beside the others among the kept ones.
+constexpr std::size_t kCodeBudget = KeptFragments::kMemoryBound / 8;
+
+class File {
+ public:
+  File(const std::string &path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0600)) {}
+  ~File() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  File(const File &) = delete;
+  File &operator=(const File &) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 std::optional<std::string> read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  File file(path, O_RDONLY);
+  if (file.fd() < 0) return std::nullopt;
+  std::string text;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(file.fd(), buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
 }
 
 bool write_file(const std::string &path, const std::string &text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return static_cast<bool>(out.flush());
+  File file(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (file.fd() < 0) return false;
+  for (std::size_t written = 0; written < text.size();) {
+    ssize_t n = ::write(file.fd(), text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 // One engine run: a definition and the fragments it colours, by file number.
@@ -46,7 +78,8 @@ struct Job {
   std::string definition;
   std::string identity;
   std::vector<std::pair<std::size_t, const std::string *>> files;
-  ChildResult result;
+  bool succeeded = false;
+  std::vector<std::optional<std::string>> fragments;  // by file, once the run succeeded
 };
 
 struct Group {
@@ -54,20 +87,48 @@ struct Group {
   std::vector<const std::string *> codes;
 };
 
+// Syntaxes, definition files and their identities, each looked up once per
+// colouring. The syntax depends on the language name and, through the
+// first-line analysis, on the code's first line only.
+class DefinitionLookup {
+ public:
+  // The definition file of the request, empty when there is none.
+  const std::string &file(const FragmentRequest &request) {
+    const std::string_view code = request.code;
+    auto [syntax, new_syntax] = syntaxes_.try_emplace({request.language, std::string(code.substr(0, code.find('\n')))});
+    if (new_syntax) syntax->second = syntax_of(data_dir(), request.language, code);
+    auto [known, added] = files_.try_emplace(syntax->second);
+    if (added) known->second = definition_file_of(data_dir(), syntax->second);
+    return known->second;
+  }
+  const std::string &identity(const std::string &file) {
+    auto [known, added] = identities_.try_emplace(file);
+    if (added) known->second = definition_identity(file);
+    return known->second;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, std::string> syntaxes_;
+  std::map<std::string, std::string> files_;
+  std::map<std::string, std::string> identities_;
+};
+
 // The fragments not yet kept, without repeats, by definition file.
 std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &requests) {
   std::map<std::string, Group> groups;
-  std::map<std::string, std::string> identities;
   std::set<std::pair<std::string, std::string>> seen;
+  DefinitionLookup lookup;
+  std::size_t budget = kCodeBudget;
+  kept_fragments().start_resolutions();
   for (const FragmentRequest &request : requests) {
-    const Definition definition = resolve_definition(data_dir(), request.language, request.code);
-    if (definition.file.empty()) continue;
-    auto [known, added] = identities.try_emplace(definition.file);
-    if (added) known->second = definition_identity(definition.file);
-    const std::string &identity = known->second;
+    const std::string &file = lookup.file(request);
+    if (file.empty()) continue;
+    const std::string &identity = lookup.identity(file);
+    kept_fragments().remember_resolution(request.language, request.code, identity);
     if (kept_fragments().find(identity, request.code) != nullptr) continue;
-    if (!seen.emplace(identity, request.code).second) continue;
-    Group &group = groups[definition.file];
+    if (request.code.size() > budget || !seen.emplace(identity, request.code).second) continue;
+    budget -= request.code.size();
+    Group &group = groups[file];
     group.identity = identity;
     group.codes.push_back(&request.code);
   }
@@ -81,27 +142,23 @@ std::size_t split_size(std::size_t count, std::size_t workers) {
 // A definition that carries state from file to file gets a run per fragment;
 // a large group is split so that it does not run alone while cores idle.
 std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size_t workers) {
+  std::vector<std::string> files;
+  for (const auto &entry : groups) files.push_back(entry.first);
+  examine_definitions(files, workers);
   std::vector<Job> jobs;
   std::size_t number = 0;
   for (const auto &[file, group] : groups) {
     const std::size_t size = definition_carries_state(file) ? 1 : split_size(group.codes.size(), workers);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
-      Job job{file, group.identity, {}, {}};
+      Job job{file, group.identity, {}, false, {}};
       for (std::size_t i = first; i < std::min(first + size, group.codes.size()); ++i)
         job.files.emplace_back(++number, group.codes[i]);
       jobs.push_back(std::move(job));
     }
   }
+  // The longest runs first, so that the last to end starts early.
+  std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) { return a.files.size() > b.files.size(); });
   return jobs;
-}
-
-// Drops the files that could not be written.
-void write_inputs(const std::string &folder, std::vector<Job> &jobs) {
-  for (Job &job : jobs) {
-    std::erase_if(job.files, [&](const auto &file) {
-      return !write_file(folder + "/" + std::to_string(file.first), *file.second);
-    });
-  }
 }
 
 std::chrono::milliseconds group_time_limit(std::size_t fragments) {
@@ -109,33 +166,66 @@ std::chrono::milliseconds group_time_limit(std::size_t fragments) {
   return single + single * static_cast<long>(fragments) / 50;
 }
 
+std::string input_name(std::size_t number) { return std::to_string(number); }
+
+// A single fragment goes through standard input and output, as a formatting
+// call's does.
+void run_single(const std::vector<std::string> &options, Job &job) {
+  std::vector<std::string> argv = options;
+  argv.push_back("--config-file=" + job.definition);
+  ChildResult run = engine::run(argv, *job.files.front().second);
+  job.succeeded = run.succeeded();
+  if (job.succeeded) job.fragments.push_back(std::move(run.out));
+}
+
+// Writes the job's files, runs the engine over them and reads what it made.
 void run_job(const std::string &folder, const std::vector<std::string> &options, Job &job) {
+  if (job.files.size() == 1) return run_single(options, job);
+  // A folder per run: runs side by side would otherwise queue on one folder's lock.
+  const std::string own = folder + "/" + input_name(job.files.front().first);
+  if (::mkdir(own.c_str(), 0700) != 0) return;
   std::vector<std::string> argv = options;
   argv.push_back("--config-file=" + job.definition);
   argv.push_back("-q");
   argv.push_back("-d");
-  argv.push_back(folder);
-  for (const auto &file : job.files) argv.push_back(std::to_string(file.first));
-  job.result = engine::run_in(folder, argv, group_time_limit(job.files.size()));
+  argv.push_back(own);
+  for (const auto &[number, code] : job.files) {
+    if (!write_file(own + "/" + input_name(number), *code)) return;
+    argv.push_back(input_name(number));
+  }
+  job.succeeded = engine::run_in(own, argv, group_time_limit(job.files.size())).succeeded();
+  if (!job.succeeded) return;
+  for (const auto &file : job.files) job.fragments.push_back(read_file(own + "/" + input_name(file.first) + ".html"));
 }
 
 void run_side_by_side(const std::string &folder, const std::vector<std::string> &options, std::vector<Job> &jobs,
                       std::size_t workers) {
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) run_job(folder, options, jobs[i]);
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      try {
+        run_job(folder, options, jobs[i]);
+      } catch (const std::exception &) {
+        // Out of memory, say: the job's fragments are left to their formatting calls.
+        jobs[i].succeeded = false;
+        jobs[i].fragments.clear();
+      }
+    }
   };
   std::vector<std::jthread> threads;
-  for (std::size_t i = 1; i < std::min(workers, jobs.size()); ++i) threads.emplace_back(work);
+  try {
+    for (std::size_t i = 1; i < std::min(workers, jobs.size()); ++i) threads.emplace_back(work);
+  } catch (const std::system_error &) {
+    // Fewer threads than wished for: those made share the jobs.
+  }
   work();
 }
 
-void keep_results(const std::string &folder, const std::vector<Job> &jobs) {
-  for (const Job &job : jobs) {
-    if (!job.result.succeeded()) continue;
-    for (const auto &[number, code] : job.files) {
-      if (auto html = read_file(folder + "/" + std::to_string(number) + ".html"))
-        kept_fragments().keep(job.identity, *code, std::move(*html));
+void keep_results(std::vector<Job> &jobs) {
+  for (Job &job : jobs) {
+    if (!job.succeeded) continue;
+    for (std::size_t i = 0; i < job.files.size(); ++i) {
+      if (job.fragments[i]) kept_fragments().keep(job.identity, *job.files[i].second, std::move(*job.fragments[i]));
     }
   }
 }
@@ -178,10 +268,8 @@ void colour_ahead(const Generator &generator, const std::vector<FragmentRequest>
   if (jobs.empty()) return;
   PrivateFolder folder;
   if (!folder.ok()) return;
-  write_inputs(folder.path(), jobs);
-  std::erase_if(jobs, [](const Job &job) { return job.files.empty(); });
   run_side_by_side(folder.path(), generator.formatting_options(true), jobs, workers);
-  keep_results(folder.path(), jobs);
+  keep_results(jobs);
 }
 
 }  // namespace tintara

@@ -27,6 +27,24 @@ void KeptFragments::keep(const std::string &definition, const std::string &code,
 void KeptFragments::clear() {
   fragments_.clear();
   bytes_ = 0;
+  start_resolutions();
+}
+
+void KeptFragments::start_resolutions() {
+  resolutions_.clear();
+  resolution_bytes_ = 0;
+}
+
+void KeptFragments::remember_resolution(const std::string &language, const std::string &code,
+                                        const std::string &definition) {
+  const std::size_t size = language.size() + code.size() + definition.size();
+  if (resolution_bytes_ + size > kMemoryBound) return;
+  if (resolutions_.try_emplace({language, code}, definition).second) resolution_bytes_ += size;
+}
+
+const std::string *KeptFragments::resolution(const std::string &language, const std::string &code) const {
+  auto found = resolutions_.find({language, code});
+  return found == resolutions_.end() ? nullptr : &found->second;
 }
 
 KeptFragments &kept_fragments() {

@@ -22,10 +22,19 @@ class KeptFragments {
   void clear();
   std::size_t bytes() const { return bytes_; }
 
+  // The definitions that the fragments of the last colouring ahead resolved
+  // to, by language name and code: the formatting calls of the same document
+  // follow at once and need not resolve them again.
+  void start_resolutions();
+  void remember_resolution(const std::string &language, const std::string &code, const std::string &definition);
+  const std::string *resolution(const std::string &language, const std::string &code) const;
+
  private:
   std::string settings_;
   std::map<std::pair<std::string, std::string>, std::string> fragments_;
   std::size_t bytes_ = 0;
+  std::map<std::pair<std::string, std::string>, std::string> resolutions_;
+  std::size_t resolution_bytes_ = 0;
 };
 
 KeptFragments &kept_fragments();

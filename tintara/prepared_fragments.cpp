@@ -6,8 +6,9 @@
 #include "tintara/text.hpp"
 #include "tintara/tintara.h"
 
-extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t count) {
-  if (fragments == nullptr || count == 0 || !tintara::batching_enabled()) return;
+namespace {
+
+void prepare(const HFragment *fragments, size_t count) {
   tintara::Generator *generator = tintara::generator_on_demand();
   if (generator == nullptr) return;
   std::vector<tintara::FragmentRequest> requests;
@@ -19,14 +20,40 @@ extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t c
   tintara::colour_ahead(*generator, requests);
 }
 
-extern "C" char *highlight_kept_fragment(const char *code, const char *language) {
-  if (!tintara::batching_enabled() || !tintara::generator()) return nullptr;
+char *kept_fragment(const char *code, const char *language) {
   tintara::KeptFragments &kept = tintara::kept_fragments();
   if (kept.bytes() == 0) return nullptr;
   kept.settle(tintara::fragment_settings(*tintara::generator()));
-  const tintara::Definition definition =
-      tintara::resolve_definition(tintara::data_dir(), language != nullptr ? language : "", code != nullptr ? code : "");
-  if (definition.file.empty()) return nullptr;
-  const std::string *html = kept.find(tintara::definition_identity(definition.file), code != nullptr ? code : "");
+  const std::string code_text = code != nullptr ? code : "";
+  const std::string language_text = language != nullptr ? language : "";
+  const std::string *html = nullptr;
+  if (const std::string *identity = kept.resolution(language_text, code_text)) {
+    html = kept.find(*identity, code_text);
+  } else {
+    const tintara::Definition resolved = tintara::resolve_definition(tintara::data_dir(), language_text, code_text);
+    if (!resolved.file.empty()) html = kept.find(tintara::definition_identity(resolved.file), code_text);
+  }
   return html != nullptr ? tintara::copy_to_c(*html) : nullptr;
+}
+
+}  // namespace
+
+// Colouring ahead only saves formatting calls: whatever goes wrong here, out of
+// memory included, leaves the fragments to them.
+extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t count) {
+  if (fragments == nullptr || count == 0 || !tintara::batching_enabled()) return;
+  try {
+    prepare(fragments, count);
+  } catch (const std::exception &) {
+    tintara::kept_fragments().clear();
+  }
+}
+
+extern "C" char *highlight_kept_fragment(const char *code, const char *language) {
+  if (!tintara::batching_enabled() || !tintara::generator()) return nullptr;
+  try {
+    return kept_fragment(code, language);
+  } catch (const std::exception &) {
+    return nullptr;
+  }
 }

@@ -46,7 +46,7 @@ Argument read_argument(const Placeholder &p, va_list &args) {
 }  // namespace
 
 extern "C" void sorvane_log_vwrite(sorvane_log *log, sorvane_log_level level, const char *format, va_list args) {
-  if (format == nullptr) return;
+  if (format == nullptr || !sorvane::log::is_recorded(static_cast<sorvane::log::Level>(level))) return;
   const auto pieces = sorvane::log::parse_format(format);
   std::vector<Argument> arguments;
   va_list copy;

@@ -3,7 +3,6 @@
 #include "platform/log/format.hpp"
 
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 
 namespace sorvane::log {
@@ -136,11 +135,6 @@ std::string render(const std::vector<Piece> &pieces, const std::vector<Argument>
 
 std::string format_message(std::string_view format, const std::vector<Argument> &arguments, bool show_private) {
   return render(parse_format(format), arguments, show_private);
-}
-
-bool private_values_shown() {
-  const char *value = std::getenv("SORVANE_LOG_PRIVATE");
-  return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
 }  // namespace sorvane::log

@@ -8,6 +8,7 @@
  * Messages go to the systemd journal (fields MESSAGE, PRIORITY,
  * SYSLOG_IDENTIFIER = subsystem, CATEGORY); SORVANE_LOG=stderr mirrors them to
  * standard error; debug messages are recorded only with SORVANE_LOG_LEVEL=debug.
+ * The variables are read once, with the first message.
  */
 #ifndef SORVANE_PLATFORM_LOG_H
 #define SORVANE_PLATFORM_LOG_H

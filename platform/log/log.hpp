@@ -47,6 +47,15 @@ std::string format_message(std::string_view format, const std::vector<Argument> 
 // Whether private values are shown (SORVANE_LOG_PRIVATE=1).
 bool private_values_shown();
 
+// The environment (SORVANE_LOG, SORVANE_LOG_LEVEL, SORVANE_LOG_PRIVATE) is
+// read with the first message and kept; a test that changes it has it read
+// again with this.
+void reread_environment();
+
+// Whether any sink takes a message of this level: one that none takes is not
+// even formatted.
+bool is_recorded(Level level);
+
 // Hands a finished message to the sinks.
 void emit(sorvane_log *handle, Level level, const std::string &message);
 
@@ -64,6 +73,7 @@ class Handle {
 
   template <typename... Args>
   void write(Level level, std::string_view format, const Args &...args) const {
+    if (!is_recorded(level)) return;
     std::vector<Argument> arguments{to_argument(args)...};
     emit(handle_, level, format_message(format, arguments, private_values_shown()));
   }

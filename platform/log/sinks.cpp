@@ -3,14 +3,14 @@
 #include "platform/log/log.hpp"
 
 #include "platform/dynamic/loaded_library.hpp"
+#include "platform/log/environment.hpp"
 
 #include <systemd/sd-journal.h>
 #include <syslog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace sorvane::log {
 
@@ -19,16 +19,13 @@ namespace {
 struct MemorySinks {
   std::mutex mutex;
   std::vector<MemorySink *> sinks;
+  // Read without the lock by every message that asks whether it is recorded.
+  std::atomic<std::size_t> count{0};
 };
 
 MemorySinks &memory_sinks() {
   static MemorySinks *instance = new MemorySinks;  // deliberately never destroyed
   return *instance;
-}
-
-bool env_is(const char *name, const char *value) {
-  const char *actual = std::getenv(name);
-  return actual != nullptr && std::strcmp(actual, value) == 0;
 }
 
 int priority(Level level) {
@@ -61,6 +58,11 @@ decltype(&sd_journal_send) journal_send() {
 
 }  // namespace
 
+bool is_recorded(Level level) {
+  return level != Level::debug || environment().records_debug ||
+         memory_sinks().count.load(std::memory_order_acquire) > 0;
+}
+
 void emit(sorvane_log *handle, Level level, const std::string &message) {
   const char *subsystem = sorvane_log_subsystem(handle);
   const char *category = sorvane_log_category(handle);
@@ -69,8 +71,9 @@ void emit(sorvane_log *handle, Level level, const std::string &message) {
     std::lock_guard lock(m.mutex);
     for (MemorySink *sink : m.sinks) sink->add(Record{subsystem, category, level, message});
   }
-  if (level == Level::debug && !env_is("SORVANE_LOG_LEVEL", "debug")) return;
-  if (env_is("SORVANE_LOG", "stderr")) {
+  const Environment asked = environment();
+  if (level == Level::debug && !asked.records_debug) return;
+  if (asked.mirrors_to_stderr) {
     std::fprintf(stderr, "%s [%s] %s: %s\n", subsystem, category, level_name(level), message.c_str());
   }
   // Fails silently when no journal is reachable.
@@ -84,12 +87,14 @@ MemorySink::MemorySink() {
   MemorySinks &m = memory_sinks();
   std::lock_guard lock(m.mutex);
   m.sinks.push_back(this);
+  m.count.store(m.sinks.size(), std::memory_order_release);
 }
 
 MemorySink::~MemorySink() {
   MemorySinks &m = memory_sinks();
   std::lock_guard lock(m.mutex);
   std::erase(m.sinks, this);
+  m.count.store(m.sinks.size(), std::memory_order_release);
 }
 
 void MemorySink::add(Record record) {

@@ -23,6 +23,10 @@ class FakeWebView final : public WebView {
   void loadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) override {
     loads.emplace_back(html, baseURL);
   }
+  void reloadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) override {
+    ++inPlaceLoads;
+    loadHTMLString(html, baseURL);
+  }
   Rect frame() const override { return frame_; }
   void setAutoresizingMask(unsigned value) override { mask = value; }
   void setHidden(bool value) override { hidden = value; }
@@ -63,6 +67,7 @@ class FakeWebView final : public WebView {
   std::weak_ptr<NavigationDelegate> navigation;
   std::weak_ptr<FrameLoadDelegate> frameLoad;
   std::vector<std::pair<std::string, std::optional<std::string>>> loads;
+  int inPlaceLoads = 0;  // loads that keep the reader's place
 };
 
 class FakeRootView final : public RootView {

@@ -191,6 +191,32 @@ INSTANTIATE_TEST_SUITE_P(
                    .decision = PolicyDecision::allow, .workspaceCalled = true}),
     [](const ::testing::TestParamInfo<PolicyCase> &info) { return info.param.name; });
 
+TEST_F(PageLoadingTest, RefreshReplacesThePageInPlaceAndShowsWhyItCannot) {
+  const fs::path file = document("notes.md", "# First\n");
+  settings->useLegacyPreview = false;
+  loadedController().preparePreviewOfFile(file, recorder());
+  madeView().finish();
+  queue.runAll();
+
+  std::vector<std::optional<Error>> refreshes;
+  const auto record = [&](const std::optional<Error> &error) { refreshes.push_back(error); };
+  document("notes.md", "# Second\n");
+  controller().refreshPreview(record);
+  ASSERT_EQ(madeView().loads.size(), 2u);
+  EXPECT_THAT(madeView().loads[1].first, ::testing::HasSubstr("Second"));
+  EXPECT_EQ(madeView().loads[1].second, madeView().loads[0].second);
+  EXPECT_EQ(madeView().inPlaceLoads, 1);
+  EXPECT_FALSE(madeView().hidden) << "a refresh never blanks the window";
+
+  fs::remove(file);
+  controller().refreshPreview(record);
+  ASSERT_EQ(refreshes.size(), 2u);
+  EXPECT_FALSE(refreshes[0]);
+  ASSERT_TRUE(refreshes[1]);
+  EXPECT_THAT(madeView().loads.back().first, ::testing::HasSubstr(refreshes[1]->localizedDescription));
+  EXPECT_EQ(completions.size(), 1u) << "the first request completed once, before the refreshes";
+}
+
 TEST_F(PageLoadingTest, OnlyTheControllersOwnLoadIsAllowedWithoutAClick) {
   prepare(false);
   ASSERT_EQ(madeView().loads.size(), 1u);
@@ -198,8 +224,12 @@ TEST_F(PageLoadingTest, OnlyTheControllersOwnLoadIsAllowedWithoutAClick) {
   EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::allow});
   EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::cancel})
       << "a page that refreshes itself to its own address is not a load of the controller";
+  // Two pages handed over before either was decided: both are let through.
+  controller().refreshPreview(nullptr);
   controller().refreshPreview(nullptr);
   EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::allow});
+  EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::allow});
+  EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::cancel});
 }
 
 TEST_F(ControllerTest, LinksAfterTheViewDisappearedAreCancelledAndNotOpened) {

@@ -1,15 +1,21 @@
 #include "platform/log/log.hpp"
+#include "tests/support/scoped_environment.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 namespace sorvane::log {
 namespace {
 
 class LogTest : public ::testing::Test {
  protected:
-  void SetUp() override { unsetenv("SORVANE_LOG_PRIVATE"); }
+  void SetUp() override {
+    unsetenv("SORVANE_LOG_PRIVATE");
+    reread_environment();
+  }
   MemorySink sink;
 };
 
@@ -70,6 +76,65 @@ TEST_F(LogTest, NullTextsAreSafe) {
   sorvane_log_error(log, nullptr);
   Handle(log).error("%{public}s", static_cast<const char *>(nullptr));
   EXPECT_EQ(sink.messages("Null"), (std::vector<std::string>{"(null)", "(null)"}));
+}
+
+// No memory sink: the journal and standard error are the only sinks, as in a
+// running program. The log's variables are set per test and read again.
+class LogEnvironmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char *name : {"SORVANE_LOG", "SORVANE_LOG_LEVEL", "SORVANE_LOG_PRIVATE"}) variables_->unset(name);
+    reread_environment();
+  }
+  void TearDown() override {
+    variables_.reset();
+    reread_environment();
+  }
+  void set(const char *name, const char *value) { variables_->set(name, value); }
+
+ private:
+  std::optional<testing::ScopedEnvironment> variables_{std::in_place};
+};
+
+// Counts how often the log turns it into text.
+struct CountedText {
+  int *conversions;
+  operator std::string_view() const {
+    ++*conversions;
+    return "counted";
+  }
+};
+
+TEST_F(LogEnvironmentTest, DebugMessageThatNoSinkTakesIsNeverFormatted) {
+  const Handle handle("org.example", "Quiet");
+  int conversions = 0;
+  handle.debug("%{public}s", CountedText{&conversions});
+  EXPECT_EQ(conversions, 0);
+  {
+    MemorySink sink;
+    handle.debug("%{public}s", CountedText{&conversions});
+    EXPECT_EQ(conversions, 1);
+    EXPECT_EQ(sink.messages("Quiet"), std::vector<std::string>{"counted"});
+  }
+  set("SORVANE_LOG_LEVEL", "debug");
+  set("SORVANE_LOG", "stderr");
+  reread_environment();
+  ::testing::internal::CaptureStderr();
+  handle.debug("%{public}s", CountedText{&conversions});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "org.example [Quiet] debug: counted\n");
+  EXPECT_EQ(conversions, 2);
+}
+
+TEST_F(LogEnvironmentTest, EnvironmentIsReadOnceUntilReadAgain) {
+  const Handle handle("org.example", "Environment");
+  ::testing::internal::CaptureStderr();
+  handle.error("%{public}s %{private}s", "first", "hidden");
+  set("SORVANE_LOG", "stderr");
+  set("SORVANE_LOG_PRIVATE", "1");
+  handle.error("%{public}s %{private}s", "unread", "hidden");
+  reread_environment();
+  handle.error("%{public}s %{private}s", "read again", "shown");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "org.example [Environment] error: read again shown\n");
 }
 
 }  // namespace

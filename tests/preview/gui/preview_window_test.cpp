@@ -237,6 +237,19 @@ TEST_F(PreviewWindowTest, AClickedWebLinkOpensInTheBrowserAndTheDocumentStays) {
   EXPECT_THAT(pageText(view), HasSubstr("Some text with a web link in it."));
 }
 
+TEST_F(PreviewWindowTest, ALinkToAHeadingScrollsThePage) {
+  std::string text = "[Down to the end](#far-below)\n\n";
+  for (int line = 0; line < 200; ++line) text += "Line " + std::to_string(line) + "\n\n";
+  const fs::path file = user.folder().write("long.md", text + "## Far below\n");
+  auto window = open(file);
+  WebKitWebView *view = shownView(*window);
+  ASSERT_NE(view, nullptr);
+  click(view, "a");
+  EXPECT_TRUE(spinUntil([&] { return evaluate(view, "String(window.scrollY > 1000)") == "true"; }));
+  EXPECT_THAT(pageText(view), StartsWith("Down to the end"));
+  EXPECT_EQ(recordedWhenItHolds(0), std::vector<std::string>{});
+}
+
 TEST_F(PreviewWindowTest, NeitherARefreshNorAScriptReplacesThePage) {
   settings->unsafeHTMLOption = true;
   settings->inlineImageExtension = true;  // the page's scripts run

@@ -1,0 +1,68 @@
+#include "platform/filemonitor/file_monitor.hpp"
+#include "tests/support/temporary_folder.hpp"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace sorvane::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Runs the main loop until `done` or the time is up.
+bool pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 10s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+class FileMonitorTest : public ::testing::Test {
+ protected:
+  void write(const fs::path &file, const std::string &text) const { std::ofstream(file, std::ios::trunc) << text; }
+  // The calls heard once the files have long been quiet.
+  int heardAfterQuiet() {
+    pumpUntil([] { return false; }, 10 * FileMonitor::kQuietTime);
+    return heard;
+  }
+
+  testing::TemporaryFolder folder;
+  int heard = 0;
+};
+
+TEST_F(FileMonitorTest, ABurstOfWritesAndARenameOverTheFileAreOneCall) {
+  const fs::path file = folder.write("doc.md", "one\n");
+  FileMonitor monitor({file}, [this] { ++heard; });
+  for (int i = 0; i < 5; ++i) write(file, "write " + std::to_string(i) + "\n");
+  write(folder / "doc.md.new", "saved\n");
+  fs::rename(folder / "doc.md.new", file);
+  ASSERT_TRUE(pumpUntil([this] { return heard > 0; }));
+  EXPECT_EQ(heardAfterQuiet(), 1);
+
+  // The monitor goes on with the file that replaced the first one.
+  write(file, "edited after the rename\n");
+  EXPECT_TRUE(pumpUntil([this] { return heard > 1; }));
+}
+
+TEST_F(FileMonitorTest, ARemovedFileIsHeardAndSoIsItsReturn) {
+  const fs::path file = folder.write("doc.md", "one\n");
+  const fs::path other = folder.write("other.md", "one\n");
+  FileMonitor monitor({folder / "absent.md", file}, [this] { ++heard; });
+  fs::remove(file);
+  ASSERT_TRUE(pumpUntil([this] { return heard == 1; }));
+  write(folder / "absent.md", "here now\n");
+  ASSERT_TRUE(pumpUntil([this] { return heard == 2; }));
+  write(other, "a file nobody watches\n");
+  EXPECT_EQ(heardAfterQuiet(), 2);
+}
+
+}  // namespace
+}  // namespace sorvane::platform
