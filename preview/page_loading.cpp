@@ -47,8 +47,9 @@ void PreviewViewController::webViewDidFinishLoad(WebView &) { completePending(st
 void PreviewViewController::webViewDidFailLoad(WebView &, const LoadError &error) { completePending(hostError(error)); }
 
 bool PreviewViewController::isOwnLoad(const NavigationAction &action) {
-  if (!ownLoadURL_ || action.navigationType != NavigationType::other || action.requestURL != ownLoadURL_) return false;
-  ownLoadURL_.reset();
+  if (ownLoadsPending_ == 0 || action.navigationType != NavigationType::other || action.requestURL != ownLoadURL_)
+    return false;
+  --ownLoadsPending_;
   return true;
 }
 

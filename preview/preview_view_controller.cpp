@@ -173,7 +173,9 @@ void PreviewViewController::refreshPreview(CompletionHandler completionHandler) 
 
 void PreviewViewController::loadOwnPage(const std::string &html, const fs::path &url, bool inPlace) {
   const std::string base = folderURL(without_trailing_separator(url).parent_path());
+  if (base != ownLoadURL_) ownLoadsPending_ = 0;
   ownLoadURL_ = base;
+  ++ownLoadsPending_;
   if (inPlace) webView_->reloadHTMLString(html, base);
   else webView_->loadHTMLString(html, base);
 }

@@ -115,9 +115,11 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   Handler handler_;
   std::shared_ptr<LauncherService> launcherService_;
   std::optional<std::filesystem::path> previewedURL_;
-  // The base URL of a page the controller has handed to the modern view and
-  // whose navigation it has not yet been asked about.
-  std::optional<std::string> ownLoadURL_;
+  // The base URL of the pages the controller has handed to the modern view,
+  // and how many of their navigations it has not yet been asked about: a
+  // refresh can hand over a page before the last one was decided.
+  std::string ownLoadURL_;
+  int ownLoadsPending_ = 0;
   Settings::Size preferredContentSize_;
 };
 

@@ -45,11 +45,13 @@ void PreviewWindow::previewFollowing(const std::filesystem::path &file,
   documentMonitor_ = std::make_unique<platform::FileMonitor>(watched, [this] { refresh(); });
   // The settings object reloads on the same notification, but in an order of
   // its own: the window reloads before it renders.
-  platform::DistributedNotificationCenter::defaultCenter().addObserver(this, SorvaneSettingsUpdated, [this] {
-    controller_->settings().initFromDefaults();
-    refresh();
-  });
-  followsSettings_ = true;
+  if (!followsSettings_) {
+    platform::DistributedNotificationCenter::defaultCenter().addObserver(this, SorvaneSettingsUpdated, [this] {
+      controller_->settings().initFromDefaults();
+      refresh();
+    });
+    followsSettings_ = true;
+  }
   controller_->preparePreviewOfFile(file, report_);
 }
 

@@ -54,7 +54,58 @@ class CMARK_Error : public std::exception {
   Case case_;
 };
 
-class Settings {
+// The 39 options with their built-in defaults (stored key in brackets). One
+// aggregate, so that returning to the defaults is one assignment that cannot
+// forget an option.
+struct SettingsOptions {
+  bool autoLinkExtension = true;                // "autolink"
+  bool checkboxExtension = false;               // "checkbox"
+  bool emojiExtension = true;                   // "emoji"
+  bool emojiImageOption = false;                // "emoji_image"
+  bool headsExtension = true;                   // "heads"
+  bool inlineImageExtension = true;             // "inlineimage"
+  bool mentionExtension = false;                // "mention"
+  bool strikethroughExtension = true;           // "strikethrough"
+  bool strikethroughDoubleTildeOption = false;  // "strikethrough_doubletilde"
+  bool syntaxHighlightExtension = true;         // "syntax"
+  std::string syntaxThemeLight;                 // "syntax_light_theme"; empty: none chosen
+  std::string syntaxBackgroundColorLight;       // "syntax_light_background"
+  std::string syntaxThemeDark;                  // "syntax_dark_theme"
+  std::string syntaxBackgroundColorDark;        // "syntax_dark_background"
+  // "syntax_word_wrap"; below 1: no wrapping. Loaded values fit an int.
+  std::int64_t syntaxWordWrapOption = 0;
+  bool syntaxLineNumbersOption = false;  // "syntax_line_numbers"
+  // "syntax_tabs"; loaded values fit an int and are at most Settings::kMaximumTabWidth.
+  std::int64_t syntaxTabsOption = 4;
+  std::string syntaxFontFamily;                  // "syntax_font_name"; empty: none chosen
+  double syntaxFontSize = 10.0;                  // "syntax_font_size"
+  GuessEngine guessEngine = GuessEngine::none;   // "guess-engine"
+  bool tableExtension = true;                    // "table"
+  bool tagFilterExtension = true;                // "tagfilter"
+  bool taskListExtension = true;                 // "tasklist"
+  bool yamlExtension = true;                     // "rmd"
+  bool yamlExtensionAll = false;                 // "rmd_all"
+  bool footnotesOption = true;                   // "footnote"
+  bool hardBreakOption = false;                  // "hardbreak"
+  bool noSoftBreakOption = false;                // "nosoftbreak"
+  bool unsafeHTMLOption = false;                 // "unsafeHTML"
+  bool smartQuotesOption = true;                 // "smartquote"
+  bool validateUTFOption = false;                // "validateUTF"
+  std::optional<std::filesystem::path> customCSS;  // "customCSS", stored as a path text
+  bool customCSSOverride = false;                // "customCSS-override"
+  bool openInlineLink = false;                   // "inline-link"
+  bool renderAsCode = false;                     // "render-as-code"
+  // Never stored. Off unless a caller asks: the legacy view marks every page,
+  // resolves no relative path and loses the document on a clicked link.
+  bool useLegacyPreview = false;
+  std::optional<std::int64_t> qlWindowWidth;     // "ql-window-width"
+  std::optional<std::int64_t> qlWindowHeight;    // "ql-window-height"
+  bool debug = false;                            // "debug"
+
+  bool operator==(const SettingsOptions &) const = default;
+};
+
+class Settings : public SettingsOptions {
  public:
   struct Size {
     double width = 0;
@@ -84,51 +135,6 @@ class Settings {
   ~Settings();
   Settings(const Settings &) = delete;
   Settings &operator=(const Settings &) = delete;
-
-  // --- The 39 options, with their defaults (stored key in brackets). ---
-  bool autoLinkExtension = true;                // "autolink"
-  bool checkboxExtension = false;               // "checkbox"
-  bool emojiExtension = true;                   // "emoji"
-  bool emojiImageOption = false;                // "emoji_image"
-  bool headsExtension = true;                   // "heads"
-  bool inlineImageExtension = true;             // "inlineimage"
-  bool mentionExtension = false;                // "mention"
-  bool strikethroughExtension = true;           // "strikethrough"
-  bool strikethroughDoubleTildeOption = false;  // "strikethrough_doubletilde"
-  bool syntaxHighlightExtension = true;         // "syntax"
-  std::string syntaxThemeLight;                 // "syntax_light_theme"; empty: none chosen
-  std::string syntaxBackgroundColorLight;       // "syntax_light_background"
-  std::string syntaxThemeDark;                  // "syntax_dark_theme"
-  std::string syntaxBackgroundColorDark;        // "syntax_dark_background"
-  // "syntax_word_wrap"; below 1: no wrapping. Loaded values fit an int.
-  std::int64_t syntaxWordWrapOption = 0;
-  bool syntaxLineNumbersOption = false;  // "syntax_line_numbers"
-  // "syntax_tabs"; loaded values fit an int and are at most kMaximumTabWidth.
-  std::int64_t syntaxTabsOption = 4;
-  std::string syntaxFontFamily;                  // "syntax_font_name"; empty: none chosen
-  double syntaxFontSize = 10.0;                  // "syntax_font_size"
-  GuessEngine guessEngine = GuessEngine::none;   // "guess-engine"
-  bool tableExtension = true;                    // "table"
-  bool tagFilterExtension = true;                // "tagfilter"
-  bool taskListExtension = true;                 // "tasklist"
-  bool yamlExtension = true;                     // "rmd"
-  bool yamlExtensionAll = false;                 // "rmd_all"
-  bool footnotesOption = true;                   // "footnote"
-  bool hardBreakOption = false;                  // "hardbreak"
-  bool noSoftBreakOption = false;                // "nosoftbreak"
-  bool unsafeHTMLOption = false;                 // "unsafeHTML"
-  bool smartQuotesOption = true;                 // "smartquote"
-  bool validateUTFOption = false;                // "validateUTF"
-  std::optional<std::filesystem::path> customCSS;  // "customCSS", stored as a path text
-  bool customCSSOverride = false;                // "customCSS-override"
-  bool openInlineLink = false;                   // "inline-link"
-  bool renderAsCode = false;                     // "render-as-code"
-  // Never stored. Off unless a caller asks: the legacy view marks every page,
-  // resolves no relative path and loses the document on a clicked link.
-  bool useLegacyPreview = false;
-  std::optional<std::int64_t> qlWindowWidth;     // "ql-window-width"
-  std::optional<std::int64_t> qlWindowHeight;    // "ql-window-height"
-  bool debug = false;                            // "debug"
 
   // A tab wider than this is taken as this wide: the engine allocates per column.
   static constexpr std::int64_t kMaximumTabWidth = 100;
@@ -186,10 +192,18 @@ class Settings {
 
   explicit Settings(bool noInitFromDefault = false);
 
+  // Which road the last body took. Whole-file code rendering can fail and
+  // hand the document to the Markdown road; the page built from that body
+  // must then be a Markdown page, whatever `renderAsCode` says.
+  enum class BodyRoad { none, markdown, highlightedSource };
+  // Whether the page around the last body wraps highlighted source. Without a
+  // body made before, `renderAsCode` decides.
+  bool pageShowsHighlightedSource() const;
+
   void sanitizeEmojiOption();
-  void copyStoredOptions(const Settings &from);
 
   std::optional<platform::Bundle> resourceBundle_;
+  BodyRoad lastBodyRoad_ = BodyRoad::none;
   bool isMonitoring = false;
   // Left by startMonitorChange for the destructor, so that a program that never
   // monitors the settings links no notification code (nor GIO beneath it).

@@ -3,7 +3,6 @@
 
 #include "extensions/syntax_highlight.h"
 #include "rendering/appearance_choice.hpp"
-#include "rendering/body_road.hpp"
 #include "rendering/c_values.hpp"
 #include "tintara/themes.h"
 #include "tintara/tintara.h"
@@ -65,10 +64,15 @@ std::string codeFontRule(const std::string &family) {
 
 }  // namespace
 
+bool Settings::pageShowsHighlightedSource() const {
+  if (!renderAsCode) return false;
+  return lastBodyRoad_ != BodyRoad::markdown;
+}
+
 std::string Settings::getCompleteHTML(const std::string &title, const std::string &body, const std::string &header,
                                       const std::string &footer, const std::filesystem::path & /*basedir*/,
                                       Appearance forAppearance) {
-  const bool highlightedSource = rendering::pageShowsHighlightedSource(*this);
+  const bool highlightedSource = pageShowsHighlightedSource();
 
   std::string defaultBlock;
   std::string customBlock;

@@ -3,7 +3,6 @@
 
 #include "extensions/registration.h"
 #include "platform/textfile/textfile.hpp"
-#include "rendering/body_road.hpp"
 #include "rendering/c_values.hpp"
 #include "rendering/extension_attach.hpp"
 #include "rendering/log_categories.hpp"
@@ -73,11 +72,11 @@ std::string Settings::render(const std::string &text, const std::string &filenam
                              const std::string &baseDir) {
   if (renderAsCode) {
     if (auto code = renderCode(text, forAppearance, baseDir)) {
-      rendering::noteBodyRoad(*this, rendering::BodyRoad::highlightedSource);
+      lastBodyRoad_ = BodyRoad::highlightedSource;
       return *code;
     }
   }
-  rendering::noteBodyRoad(*this, rendering::BodyRoad::markdown);
+  lastBodyRoad_ = BodyRoad::markdown;
 
   cmark_gfm_core_extensions_ensure_registered();
   const int options = rendering::parserOptions(*this);

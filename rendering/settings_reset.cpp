@@ -13,8 +13,9 @@ bool Settings::resetToFactory() {
   if (!defaults.synchronize()) return false;
   // The built-in values, not a reload: the file just written may already have
   // been replaced by another writer.
-  const Settings factory(true);
-  copyStoredOptions(factory);
+  SettingsOptions factory;
+  factory.useLegacyPreview = useLegacyPreview;  // never stored, so never reset
+  static_cast<SettingsOptions &>(*this) = factory;
   platform::DistributedNotificationCenter::defaultCenter().postNotificationName(SorvaneSettingsUpdated);
   return true;
 }

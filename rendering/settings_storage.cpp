@@ -13,17 +13,18 @@ namespace sorvane {
 namespace {
 
 struct IntegerOption {
-  std::int64_t Settings::*member;
+  std::int64_t SettingsOptions::*member;
   // libtintara takes an int: larger stored values saturate instead of wrapping.
   std::int64_t maximum = INT_MAX;
 };
 struct GuessEngineOption {};
 struct CustomCSSOption {};
 struct WindowSizeOption {
-  std::optional<std::int64_t> Settings::*member;
+  std::optional<std::int64_t> SettingsOptions::*member;
 };
 
-using Option = std::variant<bool Settings::*, std::string Settings::*, IntegerOption, double Settings::*,
+using Option = std::variant<bool SettingsOptions::*, std::string SettingsOptions::*, IntegerOption,
+                            double SettingsOptions::*,
                             GuessEngineOption, CustomCSSOption, WindowSizeOption>;
 
 struct StoredOption {
@@ -31,46 +32,47 @@ struct StoredOption {
   Option option;
 };
 
-// In reading order; every option except `useLegacyPreview`.
+// In reading order; every option except `useLegacyPreview`, which is never
+// stored.
 const StoredOption kStoredOptions[] = {
-    {"table", &Settings::tableExtension},
-    {"autolink", &Settings::autoLinkExtension},
-    {"tagfilter", &Settings::tagFilterExtension},
-    {"tasklist", &Settings::taskListExtension},
-    {"rmd", &Settings::yamlExtension},
-    {"rmd_all", &Settings::yamlExtensionAll},
-    {"strikethrough", &Settings::strikethroughExtension},
-    {"strikethrough_doubletilde", &Settings::strikethroughDoubleTildeOption},
-    {"mention", &Settings::mentionExtension},
-    {"checkbox", &Settings::checkboxExtension},
-    {"heads", &Settings::headsExtension},
-    {"syntax", &Settings::syntaxHighlightExtension},
-    {"syntax_light_theme", &Settings::syntaxThemeLight},
-    {"syntax_light_background", &Settings::syntaxBackgroundColorLight},
-    {"syntax_dark_theme", &Settings::syntaxThemeDark},
-    {"syntax_dark_background", &Settings::syntaxBackgroundColorDark},
-    {"syntax_word_wrap", IntegerOption{&Settings::syntaxWordWrapOption}},
-    {"syntax_line_numbers", &Settings::syntaxLineNumbersOption},
-    {"syntax_tabs", IntegerOption{&Settings::syntaxTabsOption, Settings::kMaximumTabWidth}},
-    {"syntax_font_name", &Settings::syntaxFontFamily},
-    {"syntax_font_size", &Settings::syntaxFontSize},
-    {"emoji", &Settings::emojiExtension},
-    {"inlineimage", &Settings::inlineImageExtension},
-    {"emoji_image", &Settings::emojiImageOption},
-    {"hardbreak", &Settings::hardBreakOption},
-    {"nosoftbreak", &Settings::noSoftBreakOption},
-    {"unsafeHTML", &Settings::unsafeHTMLOption},
-    {"validateUTF", &Settings::validateUTFOption},
-    {"smartquote", &Settings::smartQuotesOption},
-    {"footnote", &Settings::footnotesOption},
+    {"table", &SettingsOptions::tableExtension},
+    {"autolink", &SettingsOptions::autoLinkExtension},
+    {"tagfilter", &SettingsOptions::tagFilterExtension},
+    {"tasklist", &SettingsOptions::taskListExtension},
+    {"rmd", &SettingsOptions::yamlExtension},
+    {"rmd_all", &SettingsOptions::yamlExtensionAll},
+    {"strikethrough", &SettingsOptions::strikethroughExtension},
+    {"strikethrough_doubletilde", &SettingsOptions::strikethroughDoubleTildeOption},
+    {"mention", &SettingsOptions::mentionExtension},
+    {"checkbox", &SettingsOptions::checkboxExtension},
+    {"heads", &SettingsOptions::headsExtension},
+    {"syntax", &SettingsOptions::syntaxHighlightExtension},
+    {"syntax_light_theme", &SettingsOptions::syntaxThemeLight},
+    {"syntax_light_background", &SettingsOptions::syntaxBackgroundColorLight},
+    {"syntax_dark_theme", &SettingsOptions::syntaxThemeDark},
+    {"syntax_dark_background", &SettingsOptions::syntaxBackgroundColorDark},
+    {"syntax_word_wrap", IntegerOption{&SettingsOptions::syntaxWordWrapOption}},
+    {"syntax_line_numbers", &SettingsOptions::syntaxLineNumbersOption},
+    {"syntax_tabs", IntegerOption{&SettingsOptions::syntaxTabsOption, Settings::kMaximumTabWidth}},
+    {"syntax_font_name", &SettingsOptions::syntaxFontFamily},
+    {"syntax_font_size", &SettingsOptions::syntaxFontSize},
+    {"emoji", &SettingsOptions::emojiExtension},
+    {"inlineimage", &SettingsOptions::inlineImageExtension},
+    {"emoji_image", &SettingsOptions::emojiImageOption},
+    {"hardbreak", &SettingsOptions::hardBreakOption},
+    {"nosoftbreak", &SettingsOptions::noSoftBreakOption},
+    {"unsafeHTML", &SettingsOptions::unsafeHTMLOption},
+    {"validateUTF", &SettingsOptions::validateUTFOption},
+    {"smartquote", &SettingsOptions::smartQuotesOption},
+    {"footnote", &SettingsOptions::footnotesOption},
     {"customCSS", CustomCSSOption{}},
-    {"customCSS-override", &Settings::customCSSOverride},
+    {"customCSS-override", &SettingsOptions::customCSSOverride},
     {"guess-engine", GuessEngineOption{}},
-    {"debug", &Settings::debug},
-    {"inline-link", &Settings::openInlineLink},
-    {"render-as-code", &Settings::renderAsCode},
-    {"ql-window-width", WindowSizeOption{&Settings::qlWindowWidth}},
-    {"ql-window-height", WindowSizeOption{&Settings::qlWindowHeight}},
+    {"debug", &SettingsOptions::debug},
+    {"inline-link", &SettingsOptions::openInlineLink},
+    {"render-as-code", &SettingsOptions::renderAsCode},
+    {"ql-window-width", WindowSizeOption{&SettingsOptions::qlWindowWidth}},
+    {"ql-window-height", WindowSizeOption{&SettingsOptions::qlWindowHeight}},
 };
 
 // A NUL would cut the text short where it becomes a path or a theme name.
@@ -83,7 +85,8 @@ std::optional<std::string> stored_text(const platform::DefaultsDomain &domain, c
 std::optional<std::filesystem::path> custom_css_location(const std::string &text) {
   if (text.starts_with("/")) return std::filesystem::path(text);
   if (auto styles = Settings::stylesFolder()) return *styles / text;
-  // Renders change the working directory, so a relative name is fixed now.
+  // A relative name means the directory current at the load, as a file URL
+  // made from it would.
   std::error_code error;
   auto absolute = std::filesystem::absolute(text, error);
   if (error) return std::nullopt;
@@ -92,19 +95,19 @@ std::optional<std::filesystem::path> custom_css_location(const std::string &text
 
 class OptionLoader {
  public:
-  OptionLoader(Settings &settings, const platform::DefaultsDomain &domain, const char *key)
+  OptionLoader(SettingsOptions &settings, const platform::DefaultsDomain &domain, const char *key)
       : settings_(settings), domain_(domain), key_(key) {}
 
-  void operator()(bool Settings::*member) const {
+  void operator()(bool SettingsOptions::*member) const {
     if (auto value = domain_.boolean(key_)) settings_.*member = *value;
   }
-  void operator()(std::string Settings::*member) const {
+  void operator()(std::string SettingsOptions::*member) const {
     if (auto value = stored_text(domain_, key_)) settings_.*member = *value;
   }
   void operator()(const IntegerOption &option) const {
     if (auto value = domain_.integer(key_)) settings_.*option.member = std::clamp<std::int64_t>(*value, INT_MIN, option.maximum);
   }
-  void operator()(double Settings::*member) const {
+  void operator()(double SettingsOptions::*member) const {
     if (auto value = domain_.real(key_); value && std::isfinite(*value)) settings_.*member = *value;
   }
   void operator()(GuessEngineOption) const {
@@ -122,7 +125,7 @@ class OptionLoader {
   }
 
  private:
-  Settings &settings_;
+  SettingsOptions &settings_;
   const platform::DefaultsDomain &domain_;
   const char *key_;
 };
@@ -139,48 +142,6 @@ void Settings::initFromDefaults() {
 void Settings::sanitizeEmojiOption() {
   // Emoji images are inserted as raw HTML, which is dropped without it.
   if (emojiExtension && emojiImageOption) unsafeHTMLOption = true;
-}
-
-// Every option except `useLegacyPreview`, which is never stored.
-void Settings::copyStoredOptions(const Settings &from) {
-  autoLinkExtension = from.autoLinkExtension;
-  checkboxExtension = from.checkboxExtension;
-  emojiExtension = from.emojiExtension;
-  emojiImageOption = from.emojiImageOption;
-  headsExtension = from.headsExtension;
-  inlineImageExtension = from.inlineImageExtension;
-  mentionExtension = from.mentionExtension;
-  strikethroughExtension = from.strikethroughExtension;
-  strikethroughDoubleTildeOption = from.strikethroughDoubleTildeOption;
-  syntaxHighlightExtension = from.syntaxHighlightExtension;
-  syntaxThemeLight = from.syntaxThemeLight;
-  syntaxBackgroundColorLight = from.syntaxBackgroundColorLight;
-  syntaxThemeDark = from.syntaxThemeDark;
-  syntaxBackgroundColorDark = from.syntaxBackgroundColorDark;
-  syntaxWordWrapOption = from.syntaxWordWrapOption;
-  syntaxLineNumbersOption = from.syntaxLineNumbersOption;
-  syntaxTabsOption = from.syntaxTabsOption;
-  syntaxFontFamily = from.syntaxFontFamily;
-  syntaxFontSize = from.syntaxFontSize;
-  guessEngine = from.guessEngine;
-  tableExtension = from.tableExtension;
-  tagFilterExtension = from.tagFilterExtension;
-  taskListExtension = from.taskListExtension;
-  yamlExtension = from.yamlExtension;
-  yamlExtensionAll = from.yamlExtensionAll;
-  footnotesOption = from.footnotesOption;
-  hardBreakOption = from.hardBreakOption;
-  noSoftBreakOption = from.noSoftBreakOption;
-  unsafeHTMLOption = from.unsafeHTMLOption;
-  smartQuotesOption = from.smartQuotesOption;
-  validateUTFOption = from.validateUTFOption;
-  customCSS = from.customCSS;
-  customCSSOverride = from.customCSSOverride;
-  openInlineLink = from.openInlineLink;
-  renderAsCode = from.renderAsCode;
-  qlWindowWidth = from.qlWindowWidth;
-  qlWindowHeight = from.qlWindowHeight;
-  debug = from.debug;
 }
 
 }  // namespace sorvane

@@ -31,26 +31,40 @@ bool write_file(const std::string &path, const std::string &text) {
   return !out.fail();
 }
 
+// A new file for a theme text in the library's folder; empty when it cannot be written.
+std::string write_theme_file(ThemeFiles &files, const std::string &text) {
+  const std::string &folder = process_folder();
+  if (folder.empty()) return {};
+  const std::string file = folder + "/theme-" + std::to_string(++files.made) + ".theme";
+  if (write_file(file, text)) return file;
+  ::unlink(file.c_str());
+  return {};
+}
+
 }  // namespace
 
 std::shared_ptr<const EngineTheme> EngineTheme::of_text(const std::string &text, std::string &error) {
   ThemeFiles &files = theme_files();
   std::lock_guard lock(files.mutex);
   if (auto known = files.by_text[text].lock()) return known;
-  const std::string &folder = process_folder();
-  if (folder.empty()) {
-    error = "cannot make a temporary folder for the theme";
+  std::string file = write_theme_file(files, text);
+  if (file.empty()) {
+    error = "cannot write the theme into a temporary folder";
     return nullptr;
   }
-  const std::string file = folder + "/theme-" + std::to_string(++files.made) + ".theme";
-  if (!write_file(file, text)) {
-    ::unlink(file.c_str());
-    error = "cannot write the theme into " + folder;
-    return nullptr;
-  }
-  auto theme = std::make_shared<const EngineTheme>(text, file);
+  auto theme = std::make_shared<const EngineTheme>(text, std::move(file));
   files.by_text[text] = theme;
   return theme;
+}
+
+std::string EngineTheme::file() const {
+  std::lock_guard lock(mutex_);
+  if (::access(file_.c_str(), F_OK) != 0) {
+    ThemeFiles &files = theme_files();
+    std::lock_guard files_lock(files.mutex);
+    if (std::string written = write_theme_file(files, text_); !written.empty()) file_ = std::move(written);
+  }
+  return file_;
 }
 
 EngineTheme::~EngineTheme() {

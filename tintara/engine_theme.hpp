@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace tintara {
@@ -21,11 +22,14 @@ class EngineTheme {
   EngineTheme &operator=(const EngineTheme &) = delete;
 
   const std::string &text() const { return text_; }
-  const std::string &file() const { return file_; }
+  // The file's path; the file is written again, into the library's folder as
+  // it is now, when it has gone.
+  std::string file() const;
 
  private:
   std::string text_;
-  std::string file_;
+  mutable std::mutex mutex_;
+  mutable std::string file_;
 };
 
 }  // namespace tintara

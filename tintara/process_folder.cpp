@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tintara {
@@ -42,6 +43,11 @@ void take_ending_signals() {
   }
 }
 
+bool is_folder(const std::string &path) {
+  struct stat info {};
+  return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string temporary_root() {
   const char *root = std::getenv("TMPDIR");
   return (root != nullptr && *root == '/') ? root : "/tmp";
@@ -58,7 +64,8 @@ class ProcessFolder {
 
   const std::string &path() {
     std::lock_guard lock(mutex_);
-    if (owner_ != ::getpid()) make();
+    // A cleaner of the temporary folder may remove it under a long-lived process.
+    if (owner_ != ::getpid() || !is_folder(path_)) make();
     return path_;
   }
 

@@ -59,6 +59,25 @@ bool read_theme_text(const std::string &path, std::string &text, std::string &er
   return true;
 }
 
+// The engine writes a theme's description into a comment of the style sheet,
+// which the page holds in a style element: a description from outside must
+// neither end the comment (and add rules of its own) nor the element (and
+// add markup).
+void make_description_inert(HTheme &theme) {
+  if (theme.desc == nullptr) return;
+  std::string description = theme.desc;
+  for (char &c : description) {
+    if (c == '<' || c == '>') c = ' ';
+  }
+  for (auto at = description.find("*/"); at != std::string::npos; at = description.find("*/", at)) {
+    description.replace(at, 2, "* /");
+  }
+  char *copy = ::strdup(description.c_str());
+  if (copy == nullptr) return;
+  std::free(theme.desc);
+  theme.desc = copy;
+}
+
 // A theme from anywhere but the engine's own data is code from outside: the
 // engine, whose Lua has every library, gets only the tables that the theme
 // leaves when it runs in the sandbox, written out as plain values.
@@ -74,6 +93,7 @@ bool plain_theme_text(const std::string &path, std::string &text, std::string &e
     error = "Unable to parse lua file '" + *canonical + ": " + error + ".'";
     return false;
   }
+  make_description_inert(*theme);
   text = tintara::theme_file_text(*theme, tintara::ThemeText::as_read);
   return true;
 }

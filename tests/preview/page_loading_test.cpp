@@ -224,8 +224,12 @@ TEST_F(PageLoadingTest, OnlyTheControllersOwnLoadIsAllowedWithoutAClick) {
   EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::allow});
   EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::cancel})
       << "a page that refreshes itself to its own address is not a load of the controller";
+  // Two pages handed over before either was decided: both are let through.
+  controller().refreshPreview(nullptr);
   controller().refreshPreview(nullptr);
   EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::allow});
+  EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::allow});
+  EXPECT_EQ(madeView().decide(ownLoad), std::vector<PolicyDecision>{PolicyDecision::cancel});
 }
 
 TEST_F(ControllerTest, LinksAfterTheViewDisappearedAreCancelledAndNotOpened) {

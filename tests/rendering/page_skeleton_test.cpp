@@ -2,7 +2,6 @@
 #include "render_support.hpp"
 
 #include "extensions/syntax_highlight.h"
-#include "rendering/body_road.hpp"
 #include "tintara/tintara.h"
 
 #include <cmark-gfm-extension_api.h>
@@ -134,10 +133,10 @@ TEST_F(PipelineTest, EmptyPageIsStillComplete) {
 
 TEST_F(PipelineTest, BodyThatFellBackToMarkdownGetsAMarkdownPage) {
   settings().renderAsCode = true;
-  rendering::noteBodyRoad(settings(), rendering::BodyRoad::markdown);
+  SettingsTestAccess::noteMarkdownBody(settings());
   std::string html = page("a", "<p>x</p>\n");
   EXPECT_NE(html.find("<body>\n<article class='markdown-body'>"), std::string::npos) << html;
   EXPECT_EQ(html.find("pre.hl { white-space"), std::string::npos);
-  rendering::noteBodyRoad(settings(), rendering::BodyRoad::highlightedSource);
+  SettingsTestAccess::noteHighlightedSourceBody(settings());
   EXPECT_NE(page("a", "x").find("<body class='hl'>\n<pre class='hl'>"), std::string::npos);
 }

@@ -155,6 +155,21 @@ TEST(SettingsReset, EmptiesTheFileReturnsToDefaultsAndAnnouncesOnce) {
   center.removeObserver(&announcements);
 }
 
+TEST(SettingsReset, ReturnsEveryStoredOptionToItsDefault) {
+  TemporaryUser user;
+  // Every key of the file moves its option off the default (as the loading
+  // test shows), so each option has its own way back.
+  user.writeSettings(contentsOf(fs::path(SORVANE_TEST_FIXTURES) / "settings" / "every_kind.json"));
+  auto settings = SettingsTestAccess::make(false);
+  settings->useLegacyPreview = true;
+  ASSERT_FALSE(static_cast<const SettingsOptions &>(*settings) == SettingsOptions{});
+
+  ASSERT_TRUE(settings->resetToFactory());
+  SettingsOptions expected;
+  expected.useLegacyPreview = true;
+  EXPECT_TRUE(static_cast<const SettingsOptions &>(*settings) == expected);
+}
+
 TEST(SettingsReset, FailedWriteReturnsFalseAndChangesNothing) {
   TemporaryUser user;
   user.writeSettings(R"({"syntax_tabs": 8})");

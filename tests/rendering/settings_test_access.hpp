@@ -20,6 +20,11 @@ class SettingsTestAccess {
     return std::unique_ptr<Settings>(new Settings(noInitFromDefault));
   }
   static bool isMonitoring(const Settings &settings) { return settings.isMonitoring; }
+  // As a failed whole-file code render leaves it, or a successful one.
+  static void noteMarkdownBody(Settings &settings) { settings.lastBodyRoad_ = Settings::BodyRoad::markdown; }
+  static void noteHighlightedSourceBody(Settings &settings) {
+    settings.lastBodyRoad_ = Settings::BodyRoad::highlightedSource;
+  }
 };
 
 namespace testing {

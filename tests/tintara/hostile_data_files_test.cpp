@@ -41,6 +41,8 @@ std::vector<HostileFile> hostile_files(const fs::path &ran) {
       {"LoadOfBinaryChunk", "if string.dump then load(string.dump(function() end)) end\n"},
       {"PrintsHtml", std::string("print('") + kMarker + "')\n"},
       {"InjectsIntoTheStyleSheet", std::string("Injections = { '") + kMarker + "' }\n"},
+      // The engine writes the description into a comment of the style sheet.
+      {"DescriptionEndsTheStyleElement", std::string("Description = '*/ </style>") + kMarker + "'\n"},
       {"FinalizerLoop", "if setmetatable then setmetatable({}, { __gc = function() while true do end end }) end\n"},
       {"FinalizerLoopUnguarded", "setmetatable({}, { __gc = function() while true do end end })\n"},
       {"PatternBomb", "if string.find then string.find(('a'):rep(40), ('a*'):rep(40) .. 'b') end\n"},
@@ -59,7 +61,7 @@ std::vector<HostileFile> hostile_files(const fs::path &ran) {
   };
 }
 
-const std::string kTheme = R"(Description = "hostile"
+const std::string kTheme = R"(Description = Description or "hostile"
 Default = { Colour="#000000" }
 Canvas = { Colour="#eeeeee" }
 Number = { Colour="#800080" }
@@ -107,6 +109,8 @@ TEST_F(HostileDataFiles, ThemesRunNothingOutsideTheSandboxAndNothingReachesThePa
     EXPECT_LT(std::chrono::steady_clock::now() - started, kBudget);
     EXPECT_EQ(code.find(kMarker), std::string::npos) << code;
     EXPECT_EQ(style.find(kMarker), std::string::npos) << style;
+    EXPECT_EQ(style.find("</"), std::string::npos) << style;
+    EXPECT_EQ(style.find("*/ "), std::string::npos) << "no comment ends early: " << style;
     EXPECT_NE(code.find("<span class=\"hl"), std::string::npos) << code;
     EXPECT_FALSE(fs::exists(temp_ / "ran"));
   }

@@ -124,6 +124,21 @@ TEST_F(LibraryFolder, AForkedChildLeavesItsParentsFolderAlone) {
   EXPECT_TRUE(colour_code());
 }
 
+TEST_F(LibraryFolder, AFolderRemovedUnderTheProcessIsMadeAgain) {
+  ASSERT_TRUE(colour_code());
+  // As a cleaner of the temporary folder would, under a previewer open for days.
+  fs::remove_all(tintara::process_folder());
+  ASSERT_EQ(highlight_set_current_theme("fixture-light"), 0) << "the remembered verdict still holds";
+  int status = -1;
+  const std::string html = take(highlight_format_string2("int x;\n", "c", &status, 1));
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(html.find("<span class=\"hl kwb\">int</span>"), std::string::npos);
+  int style_status = -1;
+  EXPECT_NE(take(highlight_format_style2(&style_status, nullptr)).find("background-color:#fafaf0;"), std::string::npos)
+      << "the theme's file is written again";
+  EXPECT_TRUE(fs::is_directory(tintara::process_folder()));
+}
+
 void host_handler(int) { std::_Exit(7); }
 
 TEST_F(LibraryFolder, TheHostsOwnSignalHandlerStays) {
