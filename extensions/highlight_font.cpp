@@ -15,7 +15,8 @@ std::string font_size_text(float size) {
   if (!(size > 0) || !std::isfinite(size)) {
     return kPageFontSize;
   }
-  // to_chars ignores the process locale, which the heading-anchor pass changes.
+  // to_chars ignores the process locale, which the host program may have set
+  // to one with a decimal comma.
   char digits[32];
   auto result = std::to_chars(digits, digits + sizeof digits, size, std::chars_format::general, 2);
   return std::string(digits, result.ptr);

@@ -3,7 +3,7 @@
 #include "extensions/registration.h"
 #include "extensions/syntax_highlight.h"
 #include "platform/textfile/textfile.hpp"
-#include "rendering/parser_options.hpp"
+#include "rendering/extension_attach.hpp"
 #include "rendering/utf8_text.hpp"
 #include "rendering/yaml_header_cut.hpp"
 

@@ -4,10 +4,12 @@
 #include "extensions/inlineimage.h"
 #include "extensions/syntax_highlight.h"
 #include "rendering/appearance_choice.hpp"
-#include "rendering/c_values.hpp"
 #include "rendering/image_callbacks.hpp"
 #include "rendering/log_categories.hpp"
 
+#include <cmark-gfm.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -34,8 +36,8 @@ void attachPlain(cmark_parser *parser, bool enabled, const char *name) {
   }
 }
 
-// The folder the inline-image pass works in must not depend on the process's
-// current directory, which the pass itself changes.
+// Image paths resolve against this folder, named in full so that the log says
+// where they were looked for; no base directory means the current one.
 std::string absoluteFolder(const std::string &folder) {
   std::error_code error;
   std::filesystem::path absolute =
@@ -118,6 +120,24 @@ void attachSyntaxHighlight(cmark_parser *parser, Settings &settings, Appearance 
 }
 
 }  // namespace
+
+int parserOptions(const Settings &settings) {
+  int options = CMARK_OPT_DEFAULT;
+  if (settings.unsafeHTMLOption) options |= CMARK_OPT_UNSAFE;
+  if (settings.hardBreakOption) options |= CMARK_OPT_HARDBREAKS;
+  if (settings.noSoftBreakOption) options |= CMARK_OPT_NOBREAKS;
+  if (settings.validateUTFOption) options |= CMARK_OPT_VALIDATE_UTF8;
+  if (settings.smartQuotesOption) options |= CMARK_OPT_SMART;
+  if (settings.footnotesOption) options |= CMARK_OPT_FOOTNOTES;
+  if (settings.strikethroughExtension && settings.strikethroughDoubleTildeOption) {
+    options |= CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE;
+  }
+  return options;
+}
+
+int clampedInt(std::int64_t value, std::int64_t largest) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, std::min<std::int64_t>(largest, INT_MAX)));
+}
 
 void attachLeadingExtensions(cmark_parser *parser, const Settings &settings) {
   attachPlain(parser, settings.tableExtension, "table");

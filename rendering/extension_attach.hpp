@@ -1,15 +1,23 @@
-// Attaching the parser extensions that the settings switch on, in the fixed
-// order that decides which inline matcher wins and in which order the
-// post-processing passes run.
+// The parser as the settings set it up: its option bits, and the extensions
+// the settings switch on, attached in the fixed order that decides which
+// inline matcher wins and in which order the post-processing passes run.
 #pragma once
 
 #include "rendering/settings.hpp"
 
 #include <cmark-gfm-extension_api.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace sorvane::rendering {
+
+// Given both to the parser and to the HTML renderer.
+int parserOptions(const Settings &settings);
+
+// The C setters take int; a stored 64-bit value beyond that range is clamped.
+int clampedInt(std::int64_t value, std::int64_t largest = INT_MAX);
 
 // table, autolink, tagfilter, tasklist: attached before the YAML header is cut.
 void attachLeadingExtensions(cmark_parser *parser, const Settings &settings);

@@ -71,7 +71,7 @@ bool nests_deeper_than(std::string_view html, std::size_t limit) {
     std::size_t name_end = 0;
     const std::string name = lower_name(html, name_start, name_end);
     const std::size_t tag_end = skip_past(html, name_end, ">");
-    const bool self_closing = tag_end >= 2 && tag_end <= html.size() && html[tag_end - 1] == '>' && html[tag_end - 2] == '/';
+    const bool self_closing = tag_end >= 2 && html[tag_end - 1] == '>' && html[tag_end - 2] == '/';
     at = tag_end;
     if (is_one_of(name, kFlatElements)) continue;
     if (closing) {

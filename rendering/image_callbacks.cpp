@@ -146,6 +146,8 @@ std::optional<std::string> data_url_for(const SourceAttribute &source, const cha
 // converted.
 std::optional<std::string> rewritten(const std::string &html, const char *workingDirectory) {
   if (nests_deeper_than(html, kMaxRawHtmlNesting)) {
+    const std::string reason = "elements nested more than " + std::to_string(kMaxRawHtmlNesting) + " deep";
+    OSLog::rendering().error("Error processing html: %{public}@!", reason);
     return std::nullopt;
   }
   std::vector<SourceAttribute> sources = img_sources(html);

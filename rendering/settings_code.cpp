@@ -2,9 +2,10 @@
 #include "rendering/settings.hpp"
 
 #include "extensions/syntax_highlight.h"
+#include "platform/heap_text.hpp"
 #include "rendering/appearance_choice.hpp"
-#include "rendering/c_values.hpp"
 #include "rendering/css_number.hpp"
+#include "rendering/extension_attach.hpp"
 #include "rendering/log_categories.hpp"
 #include "tintara/tintara.h"
 
@@ -57,7 +58,7 @@ std::optional<std::string> Settings::renderCode(const std::string &text, Appeara
     highlight_set_current_font(syntaxFontFamily.c_str(), size.c_str());
   }
 
-  rendering::HeapText html(
+  platform::HeapText html(
       colorizeCode(withoutNulBytes(text).c_str(), "md", theme.c_str(), true, lineNumbers != 0));
   if (!html) return std::nullopt;
   return std::string(html.get());

@@ -2,8 +2,8 @@
 #include "rendering/settings.hpp"
 
 #include "extensions/syntax_highlight.h"
+#include "platform/heap_text.hpp"
 #include "rendering/appearance_choice.hpp"
-#include "rendering/c_values.hpp"
 #include "tintara/themes.h"
 #include "tintara/tintara.h"
 
@@ -14,7 +14,7 @@ namespace sorvane {
 
 namespace {
 
-using rendering::HeapText;
+using platform::HeapText;
 
 std::string styleBlock(const std::optional<std::string> &css) {
   if (!css || css->empty()) return "";

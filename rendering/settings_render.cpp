@@ -2,11 +2,10 @@
 #include "rendering/settings.hpp"
 
 #include "extensions/registration.h"
+#include "platform/heap_text.hpp"
 #include "platform/textfile/textfile.hpp"
-#include "rendering/c_values.hpp"
 #include "rendering/extension_attach.hpp"
 #include "rendering/log_categories.hpp"
-#include "rendering/parser_options.hpp"
 #include "rendering/utf8_text.hpp"
 #include "rendering/yaml_header.hpp"
 #include "rendering/yaml_header_cut.hpp"
@@ -99,7 +98,7 @@ std::string Settings::render(const std::string &text, const std::string &filenam
   }
 
   std::string result = renderDebugInfo(forAppearance, baseDir);
-  rendering::HeapText html(
+  platform::HeapText html(
       cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get())));
   if (html) {
     result += toParse.headerHTML;

@@ -51,7 +51,8 @@ std::size_t examined_length(magic_t cookie, std::size_t length) {
 extern "C" char *magic_get_mime_by_file(const char *path, const char *magic_database) {
   using namespace tintara;
   if (path == nullptr) return nullptr;
-  return media_type_or_null(ask_magic(kMimeFlags, magic_database, [path](magic_t cookie) { return magic_file(cookie, path); }));
+  return media_type_or_null(
+      ask_magic(kMimeFlags, magic_database, [path](magic_t cookie) { return magic_file(cookie, path); }));
 }
 
 extern "C" char *magic_get_mime_by_buffer(const void *bytes, size_t length, const char *magic_database) {

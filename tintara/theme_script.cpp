@@ -149,7 +149,9 @@ int ThemeScript::entry_count() {
 void ThemeScript::for_each_value(const std::function<void()> &visit) {
   // The side list below is made on the sandbox's bounded heap, outside any
   // protected call, so it must stay small.
-  if (entry_count() > kMaxListEntries) throw ThemeScriptError("a list of more than " + std::to_string(kMaxListEntries) + " entries");
+  if (entry_count() > kMaxListEntries) {
+    throw ThemeScriptError("a list of more than " + std::to_string(kMaxListEntries) + " entries");
+  }
   // Values go into a side list by position, so they can be pushed again in
   // key order after the walk.
   const int table = lua_gettop(state_);

@@ -144,6 +144,9 @@ TEST_F(ImageCallbacks, HtmlNestedTooDeeplyForTheParserKeepsItsSources) {
   EXPECT_EQ(rewrite(nested("<div>", 200, image)), nested("<div>", 200, "<img src=\"" + pixel + "\">"));
   EXPECT_EQ(rewrite(nested("<span>", 300, image)), "(unchanged)");
   EXPECT_EQ(rewrite(nested("<DIV class=x>", 100000, image)), "(unchanged)");
+  EXPECT_THAT(log_.messages("Rendering"),
+              ElementsAre("Error processing html: elements nested more than 256 deep!",
+                          "Error processing html: elements nested more than 256 deep!"));
   // Elements the parser closes by itself, void elements, comments and the
   // text of scripts build no depth.
   for (const char *flat : {"<p>", "<li>", "<br>", "<td>", "<x/>", "<!-- <div> -->", "<script><div></script>",

@@ -6,7 +6,6 @@
 #include "platform/appearance/interface_style.hpp"
 #include "platform/log/log.hpp"
 #include "rendering/extension_attach.hpp"
-#include "rendering/parser_options.hpp"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm-extension_api.h>

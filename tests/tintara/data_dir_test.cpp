@@ -2,6 +2,7 @@
 #include "tests/support/temporary_folder.hpp"
 #include "tests/tintara/tintara_test_support.hpp"
 #include "tintara/data_dir.hpp"
+#include "tintara/language_aliases.hpp"
 #include "tintara/tintara.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,33 @@ TEST(FileTypeMapping, MissingMappingIsReportedAsFailure) {
   data.init_search_directories("/nonexistent-tintara-folder");
   // The system's own mapping lies in /etc/highlight, which is on every list.
   EXPECT_EQ(data.load_file_type_config("no-such-mapping"), false);
+}
+
+}  // namespace
+
+namespace {
+
+// The application's mapping only adds names: every extension Debian's mapping
+// knows leads where it led, and the alias table's names are not claimed.
+TEST(FileMapping, ApplicationMappingKeepsEveryNameDebianDecides) {
+  tintara::DataDir debian;
+  debian.init_search_directories("/etc/highlight/");
+  ASSERT_TRUE(debian.load_file_type_config("filetypes"));
+  tintara::DataDir application;
+  application.init_search_directories(std::string(SORVANE_APP_DIR) + "/Contents/Resources/highlight/");
+  ASSERT_TRUE(application.load_file_type_config("filetypes"));
+
+  ASSERT_GT(application.extension_table().size(), debian.extension_table().size());
+  for (const auto &[extension, syntax] : debian.extension_table()) {
+    EXPECT_EQ(application.extension_table().at(extension), syntax) << extension;
+  }
+  EXPECT_EQ(application.first_line_table(), debian.first_line_table());
+  for (const auto &[alias, syntax] : tintara::kLanguageAliases) {
+    const std::string name(alias);
+    EXPECT_EQ(application.extension_table().count(name), debian.extension_table().count(name)) << name;
+  }
+  EXPECT_EQ(application.extension_table().at("rust"), "rs");
+  EXPECT_EQ(application.extension_table().count("python"), 0u) << "a definition's own name decides already";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -114,4 +115,15 @@ TEST_F(DetectorBridge, ViewIsReadInPlaceWithoutItsTerminator) {
   const TintaraByteView view{code.data(), static_cast<int64_t>(code.size() - 7), static_cast<int64_t>(code.size() - 7)};
   std::unique_ptr<char, decltype(&std::free)> answer(guessWithDetector(view), &std::free);
   EXPECT_STREQ(answer.get(), "python");
+}
+
+// Patterns that scan to the end of a word or a line from every position took
+// minutes on one long word; the detector examines a block's first lines only.
+TEST_F(DetectorBridge, LongBlocksAreGuessedInBoundedTime) {
+  for (const std::string &code : {std::string(200000, 'a'), std::string(200000, '['), std::string(200000, '\n'),
+                                  std::string(100000, '*') + std::string(100000, 'x')}) {
+    const auto start = std::chrono::steady_clock::now();
+    (void)guess(code.c_str());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << code.substr(0, 8);
+  }
 }

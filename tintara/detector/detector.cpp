@@ -14,9 +14,23 @@ std::string &model_path_override() {
   return path;
 }
 
+// Some patterns of the language data scan to the end of a word or a line
+// from every position they try, in time that grows with the square of the
+// text: they see the block's first lines only, cut at a line's end where one
+// lies in reach. Its first lines tell a block's language as well as all of it.
+constexpr std::size_t kExaminedBytes = 4 * 1024;
+
+std::string_view examined_part(std::string_view content) {
+  if (content.size() <= kExaminedBytes) return content;
+  const std::string_view head = content.substr(0, kExaminedBytes);
+  const auto line_end = head.rfind('\n');
+  return line_end == std::string_view::npos || line_end == 0 ? head : head.substr(0, line_end + 1);
+}
+
 }  // namespace
 
-std::string Detector::language(const std::string &file_name, std::string_view content) const {
+std::string Detector::language(const std::string &file_name, std::string_view whole_content) const {
+  const std::string_view content = examined_part(whole_content);
   std::vector<std::string> candidates;
   std::vector<std::string> last;
   for (const auto &strategy : strategies_) {

@@ -32,7 +32,8 @@ class Detector {
   std::vector<NamedStrategy> &strategies() { return strategies_; }
   const std::vector<NamedStrategy> &strategies() const { return strategies_; }
 
-  // The detector's language name, "" when it cannot tell.
+  // The detector's language name, "" when it cannot tell. Only the first
+  // kilobytes of a long content are examined.
   std::string language(const std::string &file_name, std::string_view content) const;
 
  private:

@@ -1,0 +1,39 @@
+// The two users of the settings-change notification: the reset to factory
+// values (the only writer of the stored settings) announces one, and change
+// monitoring reloads on each. Kept apart so that programs that do neither
+// link no notification code.
+#include "rendering/settings.hpp"
+
+#include "platform/defaults/user_defaults.hpp"
+#include "platform/notification/notification_center.hpp"
+
+namespace sorvane {
+
+bool Settings::resetToFactory() {
+  platform::UserDefaults defaults;
+  defaults.setPersistentDomain(platform::DefaultsDomain(), Domain);
+  if (!defaults.synchronize()) return false;
+  // The built-in values, not a reload: the file just written may already have
+  // been replaced by another writer.
+  SettingsOptions factory;
+  factory.useLegacyPreview = useLegacyPreview;  // never stored, so never reset
+  static_cast<SettingsOptions &>(*this) = factory;
+  platform::DistributedNotificationCenter::defaultCenter().postNotificationName(SorvaneSettingsUpdated);
+  return true;
+}
+
+void Settings::startMonitorChange() {
+  isMonitoring = true;
+  stopMonitoringAtEnd_ = [](Settings &settings) { settings.stopMonitorChange(); };
+  platform::DistributedNotificationCenter::defaultCenter().addObserver(this, SorvaneSettingsUpdated,
+                                                                       [this] { handleSettingsChanged(); });
+}
+
+void Settings::stopMonitorChange() {
+  if (!isMonitoring) return;
+  platform::DistributedNotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void Settings::handleSettingsChanged() { initFromDefaults(); }
+
+}  // namespace sorvane
