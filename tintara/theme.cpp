@@ -112,7 +112,9 @@ using VerdictKey = std::pair<std::string, std::string>;  // program, theme text
 
 struct Verdict {
   std::shared_ptr<const tintara::EngineTheme> theme;
-  std::string error;  // empty: the theme loads
+  bool loads = false;
+  std::string message;  // the engine's, naming the file it was given
+  std::string file;     // that file
 };
 
 tintara::RecentMap<VerdictKey, Verdict> &theme_verdicts() {
@@ -120,28 +122,38 @@ tintara::RecentMap<VerdictKey, Verdict> &theme_verdicts() {
   return verdicts;
 }
 
-// The engine names its copy; the caller knows the theme by its own path.
-std::string engine_reason(const tintara::ChildResult &check, const std::string &file, const std::string &path) {
-  std::string error = tintara::engine_message(check.err);
-  for (auto at = error.find(file); at != std::string::npos; at = error.find(file, at + path.size())) {
+// Why the theme at `path` does not load: the engine names its copy, the caller
+// knows the theme by its own path (and the same text may lie at several).
+std::string failure_reason(const Verdict &verdict, const std::string &path) {
+  std::string error = verdict.message;
+  const std::string &file = verdict.file;
+  for (auto at = file.empty() ? std::string::npos : error.find(file); at != std::string::npos;
+       at = error.find(file, at + path.size())) {
     error = error.substr(0, at) + path + error.substr(at + file.size());
   }
-  if (error.empty()) error = check.timed_out ? "the theme took too long to load: " + path : "cannot load " + path;
-  return error;
+  return error.empty() ? "cannot load " + path : error;
 }
 
-// The engine's verdict on the theme text of the file at `path`.
-Verdict check_theme(const std::string &path, const std::string &text) {
+// The engine's verdict on the theme text of the file at `path`; empty when it
+// loads, else the reason.
+std::string check_theme(const std::string &path, const std::string &text,
+                        std::shared_ptr<const tintara::EngineTheme> &theme) {
   const VerdictKey key{tintara::engine::program(), text};
-  if (const Verdict *known = theme_verdicts().find(key)) return *known;
-  Verdict verdict;
-  verdict.theme = tintara::EngineTheme::of_text(text, verdict.error);
-  if (!verdict.theme) return verdict;
-  tintara::ChildResult check = tintara::engine::run({"--print-style", "--stdout", "--config-file=" + verdict.theme->file()});
-  if (!check.succeeded()) verdict.error = engine_reason(check, verdict.theme->file(), path);
+  if (const Verdict *known = theme_verdicts().find(key)) {
+    theme = known->theme;
+    return known->loads ? std::string() : failure_reason(*known, path);
+  }
+  std::string error;
+  theme = tintara::EngineTheme::of_text(text, error);
+  if (!theme) return error;
+  Verdict verdict{theme, false, {}, theme->file()};
+  tintara::ChildResult check = tintara::engine::run({"--print-style", "--stdout", "--config-file=" + verdict.file});
   // A run that timed out says nothing about the theme: ask again next time.
-  if (!check.timed_out) theme_verdicts().put(key, verdict);
-  return verdict;
+  if (check.timed_out) return "the theme took too long to load: " + path;
+  verdict.loads = check.succeeded();
+  if (!verdict.loads) verdict.message = tintara::engine_message(check.err);
+  theme_verdicts().put(key, verdict);
+  return verdict.loads ? std::string() : failure_reason(verdict, path);
 }
 
 // Loads the theme into the generator; false with the engine's reason.
@@ -154,10 +166,10 @@ bool init_theme(tintara::Generator &generator, const std::string &path, std::str
   }
   std::string text;
   if (!engine_theme_text(path, text, error)) return false;
-  Verdict verdict = check_theme(path, text);
-  error = verdict.error;
+  std::shared_ptr<const tintara::EngineTheme> theme;
+  error = check_theme(path, text, theme);
   if (!error.empty()) return false;
-  generator.theme = std::move(verdict.theme);
+  generator.theme = std::move(theme);
   return true;
 }
 

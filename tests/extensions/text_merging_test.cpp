@@ -31,7 +31,9 @@ bool is_text(cmark_node *node) { return node != nullptr && cmark_node_get_type(n
 
 bool has_adjacent_text_nodes(cmark_node *root) {
   bool found = false;
-  for_each_entered(root, [&found](cmark_node *node) { found = found || (is_text(node) && is_text(cmark_node_next(node))); });
+  for_each_entered(root, [&found](cmark_node *node) {
+    found = found || (is_text(node) && is_text(cmark_node_next(node)));
+  });
   return found;
 }
 

@@ -114,14 +114,16 @@ TEST_F(CurrentTheme, BrokenThemeFailsAndIsLogged) {
   EXPECT_NE(sink.messages("libtintara").back().find("broken.theme"), std::string::npos);
 }
 
-TEST_F(CurrentTheme, ReplacedThemeFileIsCheckedAgainWhateverItsSizeAndTime) {
+TEST_F(CurrentTheme, ReplacedThemeFileIsTakenAgainWhateverItsSizeAndTime) {
   sorvane::testing::TemporaryFolder folder;
   const auto theme = folder / "mine.theme";
   const std::string good = sorvane::testing::read_file(fixture("data") + "/themes/fixture-light.theme");
-  // Broken Lua of the same size: a copy kept with its size and time (cp -p,
+  // Texts of the same size: a copy kept with its size and time (cp -p,
   // rsync -t, an unpacked archive) looks the same to everything but its text.
   std::string broken = good;
   broken.replace(broken.find('='), 1, "{");
+  std::string recoloured = good;
+  recoloured.replace(recoloured.find("#fafaf0"), 7, "#0a0b0c");
   auto write_keeping_time = [&](const std::string &text, fs::file_time_type time) {
     folder.write("mine.theme", text);
     fs::last_write_time(theme, time);
@@ -134,6 +136,9 @@ TEST_F(CurrentTheme, ReplacedThemeFileIsCheckedAgainWhateverItsSizeAndTime) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 1) << "the replaced file is asked about again";
   ::testing::internal::GetCapturedStderr();
+  write_keeping_time(recoloured, time);
+  EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 0);
+  EXPECT_NE(style(nullptr).find("background-color:#0a0b0c;"), std::string::npos) << "the new text's colours";
   write_keeping_time(good, time);
   EXPECT_EQ(highlight_set_current_theme(theme.c_str()), 0);
   EXPECT_NE(style(nullptr).find("background-color:#fafaf0;"), std::string::npos);
