@@ -29,8 +29,8 @@ class FileMonitorTest : public ::testing::Test {
  protected:
   void write(const fs::path &file, const std::string &text) const { std::ofstream(file, std::ios::trunc) << text; }
   // The calls heard once the files have long been quiet.
-  int heardAfterQuiet() {
-    pumpUntil([] { return false; }, 10 * FileMonitor::kQuietTime);
+  int heardAfterQuiet(std::chrono::milliseconds quietTime = FileMonitor::kQuietTime) {
+    pumpUntil([] { return false; }, 10 * quietTime);
     return heard;
   }
 
@@ -40,12 +40,15 @@ class FileMonitorTest : public ::testing::Test {
 
 TEST_F(FileMonitorTest, ABurstOfWritesAndARenameOverTheFileAreOneCall) {
   const fs::path file = folder.write("doc.md", "one\n");
-  FileMonitor monitor({file}, [this] { ++heard; });
+  // GIO holds back repeated changes of one file for up to 800 ms; a quiet time
+  // longer than that keeps a loaded machine from splitting the burst.
+  const std::chrono::milliseconds quietTime = 1500ms;
+  FileMonitor monitor({file}, [this] { ++heard; }, quietTime);
   for (int i = 0; i < 5; ++i) write(file, "write " + std::to_string(i) + "\n");
   write(folder / "doc.md.new", "saved\n");
   fs::rename(folder / "doc.md.new", file);
   ASSERT_TRUE(pumpUntil([this] { return heard > 0; }));
-  EXPECT_EQ(heardAfterQuiet(), 1);
+  EXPECT_EQ(heardAfterQuiet(quietTime / 5), 1);
 
   // The monitor goes on with the file that replaced the first one.
   write(file, "edited after the rename\n");
