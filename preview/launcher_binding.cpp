@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/workspace/workspace.hpp"
-#include "platform/xpc/portiva_protocol.hpp"
+#include "portiva/portiva_protocol.hpp"
 
 namespace sorvane::preview {
 
@@ -21,7 +21,7 @@ class PortivaLauncher final : public LauncherService {
   void open(const std::string &url, OpenReply withReply) override { proxy_.open(url, std::move(withReply)); }
 
  private:
-  platform::xpc::PortivaProxy proxy_;
+  portiva::PortivaProxy proxy_;
 };
 
 }  // namespace
