@@ -40,7 +40,7 @@ PortivaProxy::PortivaProxy(ServiceConnection::ErrorHandler errorHandler)
 }
 
 void PortivaProxy::open(const std::string &url, OpenReply withReply) {
-  GVariantPtr reply = connection_.call(kPortivaInterfaceName, kPortivaOpenMethod, g_variant_new("(s)", url.c_str()),
+  GVariantOwner reply = connection_.call(kPortivaInterfaceName, kPortivaOpenMethod, g_variant_new("(s)", url.c_str()),
                                        G_VARIANT_TYPE("(b)"));
   if (!reply) return;
   gboolean opened = FALSE;
