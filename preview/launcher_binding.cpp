@@ -5,7 +5,7 @@
 
 #ifdef SORVANE_HAVE_PORTIVA_CLIENT
 #include "platform/workspace/workspace.hpp"
-#include "platform/xpc/portiva_protocol.hpp"
+#include "portiva/portiva_protocol.hpp"
 #else
 #include <gio/gio.h>
 #endif
@@ -27,7 +27,7 @@ class PortivaLauncher final : public LauncherService {
   void open(const std::string &url, OpenReply withReply) override { proxy_.open(url, std::move(withReply)); }
 
  private:
-  platform::xpc::PortivaProxy proxy_;
+  portiva::PortivaProxy proxy_;
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 struct Verdict {
   off_t size = -1;
   struct timespec modified {};
-  bool carries_state = true;
+  DefinitionState state = DefinitionState::nested;
 };
 
 bool same_file_state(const Verdict &verdict, const struct stat &info) {
@@ -45,13 +45,16 @@ bool has_nested_sections(const std::string &file) {
   return lua_next(L, -2) != 0;
 }
 
-bool examine(const std::string &file) {
+// A file that cannot be read, run or compiled counts as the worst case.
+DefinitionState examine(const std::string &file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return true;
+  if (!in) return DefinitionState::nested;
   std::ostringstream text;
   text << in.rdbuf();
-  if (has_nested_sections(file)) return true;
-  return chunk_functions_keep_state(text.str()).value_or(true);
+  if (has_nested_sections(file)) return DefinitionState::nested;
+  const std::optional<bool> keeps = chunk_functions_keep_state(text.str());
+  if (!keeps) return DefinitionState::nested;
+  return *keeps ? DefinitionState::in_functions : DefinitionState::none;
 }
 
 std::map<std::string, Verdict> &verdicts() {
@@ -60,32 +63,34 @@ std::map<std::string, Verdict> &verdicts() {
 }
 
 // The remembered verdict on the file as it is now, if any.
-std::optional<bool> remembered(const std::string &file, const struct stat &info) {
+std::optional<DefinitionState> remembered(const std::string &file, const struct stat &info) {
   auto known = verdicts().find(file);
-  if (known != verdicts().end() && same_file_state(known->second, info)) return known->second.carries_state;
+  if (known != verdicts().end() && same_file_state(known->second, info)) return known->second.state;
   return std::nullopt;
 }
 
 }  // namespace
 
-bool definition_carries_state(const std::string &file) {
+DefinitionState definition_state(const std::string &file) {
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return true;
+  if (::stat(file.c_str(), &info) != 0) return DefinitionState::nested;
   if (auto known = remembered(file, info)) return *known;
   Verdict verdict{info.st_size, info.st_mtim, examine(file)};
   verdicts()[file] = verdict;
-  return verdict.carries_state;
+  return verdict.state;
 }
+
+bool definition_carries_state(const std::string &file) { return definition_state(file) != DefinitionState::none; }
 
 void examine_definitions(const std::vector<std::string> &files, std::size_t workers) {
   std::vector<std::pair<std::string, Verdict>> unknown;
   for (const std::string &file : files) {
     struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 && !remembered(file, info)) unknown.push_back({file, {info.st_size, info.st_mtim, true}});
+    if (::stat(file.c_str(), &info) == 0 && !remembered(file, info)) unknown.push_back({file, {info.st_size, info.st_mtim, DefinitionState::nested}});
   }
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < unknown.size(); i = next++) unknown[i].second.carries_state = examine(unknown[i].first);
+    for (std::size_t i = next++; i < unknown.size(); i = next++) unknown[i].second.state = examine(unknown[i].first);
   };
   {
     std::vector<std::jthread> threads;

@@ -10,8 +10,15 @@
 
 namespace tintara {
 
+enum class DefinitionState {
+  none,          // fragments can share one loaded definition
+  in_functions,  // its Lua functions keep state: each fragment needs the definition loaded afresh
+  nested,        // nested-language sections (whose own definitions the engine shares): a run per fragment
+};
+
 // Remembered per file until the file changes; a definition that cannot be
-// read or examined counts as carrying state.
+// read or examined counts as nested.
+DefinitionState definition_state(const std::string &file);
 bool definition_carries_state(const std::string &file);
 
 // Examines the files not yet remembered side by side, with at most `workers`

@@ -74,7 +74,15 @@ bool write_file(const std::string &path, const std::string &text) {
 }
 
 // One engine run: a definition and the fragments it colours, by file number.
+// How a run colours its fragments.
+enum class RunKind {
+  shared,  // one definition, loaded once for all of them
+  fresh,   // the definition loaded afresh for each of them, through a name of its own
+  single,  // one fragment through standard input and output
+};
+
 struct Job {
+  RunKind kind = RunKind::shared;
   std::string definition;
   std::string identity;
   std::vector<std::pair<std::size_t, const std::string *>> files;
@@ -139,6 +147,14 @@ std::size_t split_size(std::size_t count, std::size_t workers) {
   return std::max(kSmallestSplit, (count + workers - 1) / workers);
 }
 
+RunKind run_kind(DefinitionState state) {
+  switch (state) {
+    case DefinitionState::none: return RunKind::shared;
+    case DefinitionState::in_functions: return RunKind::fresh;
+    default: return RunKind::single;
+  }
+}
+
 // A definition that carries state from file to file gets a run per fragment;
 // a large group is split so that it does not run alone while cores idle.
 std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size_t workers) {
@@ -148,9 +164,10 @@ std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size
   std::vector<Job> jobs;
   std::size_t number = 0;
   for (const auto &[file, group] : groups) {
-    const std::size_t size = definition_carries_state(file) ? 1 : split_size(group.codes.size(), workers);
+    const RunKind kind = run_kind(definition_state(file));
+    const std::size_t size = kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
-      Job job{file, group.identity, {}, false, {}};
+      Job job{kind, file, group.identity, {}, false, {}};
       for (std::size_t i = first; i < std::min(first + size, group.codes.size()); ++i)
         job.files.emplace_back(++number, group.codes[i]);
       jobs.push_back(std::move(job));
@@ -178,24 +195,50 @@ void run_single(const std::vector<std::string> &options, Job &job) {
   if (job.succeeded) job.fragments.push_back(std::move(run.out));
 }
 
+// The name a fragment of a fresh run gives its definition: a name of its own
+// makes the engine load the definition anew.
+std::string fresh_syntax(std::size_t number) { return "tintara" + std::to_string(number); }
+
+// A data folder in which each fragment's syntax is a link to the definition,
+// with a file-type mapping that names each syntax by its own extension. The
+// engine searches the folder it is given first, so this mapping is the one
+// it reads; without it, it would guess a syntax from the fragment's first line.
+bool make_fresh_data(const std::string &data, const Job &job) {
+  if (::mkdir(data.c_str(), 0700) != 0 || ::mkdir((data + "/langDefs").c_str(), 0700) != 0) return false;
+  std::string mapping = "FileMapping={\n";
+  for (const auto &file : job.files) {
+    const std::string syntax = fresh_syntax(file.first);
+    if (::symlink(job.definition.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) return false;
+    mapping += "{ Lang=\"" + syntax + "\", Extensions={\"" + syntax + "\"} },\n";
+  }
+  return write_file(data + "/filetypes.conf", mapping + "}\n");
+}
+
 // Writes the job's files, runs the engine over them and reads what it made.
 void run_job(const std::string &folder, const std::vector<std::string> &options, Job &job) {
-  if (job.files.size() == 1) return run_single(options, job);
+  if (job.kind == RunKind::single) return run_single(options, job);
   // A folder per run: runs side by side would otherwise queue on one folder's lock.
   const std::string own = folder + "/" + input_name(job.files.front().first);
   if (::mkdir(own.c_str(), 0700) != 0) return;
   std::vector<std::string> argv = options;
-  argv.push_back("--config-file=" + job.definition);
+  if (job.kind == RunKind::fresh) {
+    if (!make_fresh_data(own + "/data", job)) return;
+    argv.push_back("--data-dir=" + own + "/data");
+  } else {
+    argv.push_back("--config-file=" + job.definition);
+  }
   argv.push_back("-q");
   argv.push_back("-d");
   argv.push_back(own);
+  std::vector<std::string> names;
   for (const auto &[number, code] : job.files) {
-    if (!write_file(own + "/" + input_name(number), *code)) return;
-    argv.push_back(input_name(number));
+    names.push_back(job.kind == RunKind::fresh ? input_name(number) + "." + fresh_syntax(number) : input_name(number));
+    if (!write_file(own + "/" + names.back(), *code)) return;
+    argv.push_back(names.back());
   }
   job.succeeded = engine::run_in(own, argv, group_time_limit(job.files.size())).succeeded();
   if (!job.succeeded) return;
-  for (const auto &file : job.files) job.fragments.push_back(read_file(own + "/" + input_name(file.first) + ".html"));
+  for (const std::string &name : names) job.fragments.push_back(read_file(own + "/" + name + ".html"));
 }
 
 void run_side_by_side(const std::string &folder, const std::vector<std::string> &options, std::vector<Job> &jobs,

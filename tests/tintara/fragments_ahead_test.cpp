@@ -74,6 +74,7 @@ TEST_F(FragmentsAhead, KeptFragmentsAreTheFragmentsOfSingleCalls) {
   // fragments of these definitions must not see them.
   const std::vector<Block> blocks{
       {"cat <<EOF\nhello\n", "bash"},   {"echo \"hi\" # comment\nls -la\n", "bash"},
+      {"#!/usr/bin/env python3\nprint(\"a first line of another language\")\n", "bash"},
       {"<script>\n// </script>\n", "html"}, {"<p>after</p>\n", "html"},
       {"int main(void) {\n\treturn 0; /* a long line that wraps somewhere */\n}\n", "c"},
       {"int x;\n", "C"}, {"#!/usr/bin/env python3\nprint(1)\n", ""}, {"", "c"}, {"text", "nosuchlang"},
@@ -139,21 +140,24 @@ TEST(DefinitionState, FunctionsThatKeepStateAreFound) {
   EXPECT_EQ(tintara::chunk_functions_keep_state("Keywords = = 1"), std::nullopt);
 }
 
-TEST(DefinitionState, NestedSectionsAndBrokenFilesCarryState) {
+TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
+  using tintara::DefinitionState;
   sorvane::testing::TemporaryFolder folder;
-  const std::pair<const char *, bool> cases[] = {
-      {"NestedSections = { { Lang = 'css', Delimiter = { [[<style>]], [[</style>]] } } }", true},
-      {"--NestedSections = { { Lang = 'css', Delimiter = { [[a]], [[b]] } } }\nDescription = 'x'", false},
-      {"NestedSections = {}", false},
-      {"Description = 'not valid Lua", true},
-      {"dofile(HL_LANG_DIR .. 'java.lang')", true},
+  const std::pair<const char *, DefinitionState> cases[] = {
+      {"NestedSections = { { Lang = 'css', Delimiter = { [[<style>]], [[</style>]] } } }", DefinitionState::nested},
+      {"--NestedSections = { { Lang = 'css', Delimiter = { [[a]], [[b]] } } }\nDescription = 'x'",
+       DefinitionState::none},
+      {"NestedSections = {}", DefinitionState::none},
+      {"function OnStateChange(o, n, t) hereDoc = t return n end", DefinitionState::in_functions},
+      {"Description = 'not valid Lua", DefinitionState::nested},
+      {"dofile(HL_LANG_DIR .. 'java.lang')", DefinitionState::nested},
   };
   int n = 0;
-  for (auto [source, carries] : cases) {
+  for (auto [source, state] : cases) {
     const auto file = folder.write("d" + std::to_string(++n) + ".lang", source);
-    EXPECT_EQ(tintara::definition_carries_state(file), carries) << source;
+    EXPECT_EQ(tintara::definition_state(file), state) << source;
   }
-  EXPECT_TRUE(tintara::definition_carries_state((folder / "missing.lang").string()));
+  EXPECT_EQ(tintara::definition_state((folder / "missing.lang").string()), DefinitionState::nested);
 }
 
 }  // namespace
