@@ -4,8 +4,8 @@
 
 namespace sorvane::portiva {
 
+using platform::GVariantOwner;
 using platform::xpc::ExportedObject;
-using platform::xpc::GVariantPtr;
 using platform::xpc::Interface;
 using platform::xpc::Reply;
 using platform::xpc::ServiceConnection;
