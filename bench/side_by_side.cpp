@@ -1,6 +1,7 @@
 // Runs programs side by side, in rounds that interleave them, and reports each
-// one's median wall time and peak memory and their ratios to the first: on a
-// shared, noisy machine only ratios from one interleaved run compare.
+// one's median wall time and peak memory, their ratios to the first, and the
+// median of the time ratios within each round: on a shared, noisy machine only
+// ratios from one interleaved run compare.
 //
 //   side_by_side [-n ROUNDS] [-w WARMUP] "PROGRAM ARG..." "PROGRAM ARG..." ...
 //
@@ -103,12 +104,15 @@ int main(int argc, char **argv) {
   const double base_time = median(commands.front().milliseconds);
   const double base_memory = median(commands.front().peak_kilobytes);
   std::printf("%d interleaved rounds (after %d warm-up rounds); medians\n", rounds, warmup);
-  std::printf("%10s %8s %10s %8s  %s\n", "time ms", "ratio", "peak KB", "ratio", "command");
+  std::printf("%10s %8s %8s %10s %8s  %s\n", "time ms", "ratio", "in round", "peak KB", "ratio", "command");
   for (const Command &command : commands) {
     const double time = median(command.milliseconds);
     const double memory = median(command.peak_kilobytes);
-    std::printf("%10.2f %8.2f %10.0f %8.2f  %s\n", time, time / base_time, memory, memory / base_memory,
-                command.text.c_str());
+    std::vector<double> round_ratios;
+    for (std::size_t round = 0; round < command.milliseconds.size(); ++round)
+      round_ratios.push_back(command.milliseconds[round] / commands.front().milliseconds[round]);
+    std::printf("%10.2f %8.2f %8.2f %10.0f %8.2f  %s\n", time, time / base_time, median(round_ratios), memory,
+                memory / base_memory, command.text.c_str());
   }
   return 0;
 }

@@ -1,6 +1,5 @@
 # Every library comes from Debian's packages (tools/bootstrap installs them).
 find_package(PkgConfig REQUIRED)
-find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 find_package(Boost REQUIRED)
 find_package(nlohmann_json REQUIRED)
@@ -18,7 +17,16 @@ pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET glib-2.0 gio-2.0 gio-unix-2.0)
-pkg_check_modules(WEBKIT IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)
 
 find_program(HIGHLIGHT_PROGRAM highlight REQUIRED)
-find_package(benchmark QUIET)
+
+# What only the tests, the benchmarks and the previewer need.
+if(SORVANE_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(SORVANE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+if(SORVANE_PREVIEW)
+  pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)
+endif()

@@ -1,19 +1,23 @@
-# sorvane_add_gtests(LIBS <targets...> [DEFINITIONS <defs...>] [LABELS <labels...>])
-# Makes one GoogleTest binary for every *_test.cpp in the calling folder, linked with
-# the given targets, and registers its cases with CTest. Tests find their fixtures
-# through SORVANE_TEST_FIXTURES (the calling folder's fixtures/) and the build tree
-# through SORVANE_BUILD_DIR and SORVANE_APP_DIR.
+include(GoogleTest)
+
+# sorvane_add_gtests(SOURCES <x_test.cpp...> LIBS <targets...> [DEFINITIONS <defs...>] [LABELS <labels...>])
+# Makes one GoogleTest binary for each of the named test sources of the calling
+# folder, linked with the given targets, and registers its cases with CTest.
+# Tests find their fixtures through SORVANE_TEST_FIXTURES (the calling folder's
+# fixtures/) and the build tree through SORVANE_BUILD_DIR and SORVANE_APP_DIR.
 function(sorvane_add_gtests)
-  cmake_parse_arguments(ARG "" "" "LIBS;DEFINITIONS;LABELS;SOURCES" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  list(SORT tests)
-  foreach(test_source ${tests})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINITIONS;LABELS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "sorvane_add_gtests: no SOURCES")
+  endif()
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "${rel}")
+  foreach(test_source IN LISTS ARG_SOURCES)
     get_filename_component(name ${test_source} NAME_WE)
-    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-    string(REPLACE "/" "_" prefix "${rel}")
     set(target ${prefix}_${name})
-    add_executable(${target} ${test_source} ${ARG_SOURCES})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    add_executable(${target} ${test_source})
+    target_link_libraries(${target} PRIVATE
+      sorvane_source_root ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
       SORVANE_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
       SORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -2,9 +2,9 @@
 // sandboxed preview. The session bus starts it on the first call and it ends
 // itself after a while without calls.
 #include "platform/xpc/listener.hpp"
-#include "platform/xpc/portiva_protocol.hpp"
 #include "portiva/idle_timeout.hpp"
 #include "portiva/portiva_delegate.hpp"
+#include "portiva/portiva_protocol.hpp"
 
 namespace {
 
@@ -15,8 +15,7 @@ sorvane::portiva::PortivaDelegate delegate;
 int main() {
   using sorvane::platform::xpc::Listener;
   static std::unique_ptr<Listener> listener =
-      Listener::serviceListener(sorvane::platform::xpc::kPortivaServiceName,
-                                sorvane::platform::xpc::kPortivaObjectPath);
+      Listener::serviceListener(sorvane::portiva::kPortivaServiceName, sorvane::portiva::kPortivaObjectPath);
   listener->setDelegate(&delegate);
   listener->setIdleTimeout(sorvane::portiva::idleTimeout());
   return listener->resume() ? 0 : 1;

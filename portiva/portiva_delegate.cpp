@@ -11,7 +11,7 @@ bool PortivaDelegate::shouldAcceptNewConnection(platform::xpc::Listener &,
   // The service decides per call whether it serves the peer's user, so a
   // foreign caller gets an answer (false) rather than a broken connection.
   auto service = std::make_shared<PortivaService>(newConnection.effectiveUserIdentifier());
-  newConnection.setExportedInterface(platform::xpc::Interface::withProtocol<platform::xpc::PortivaProtocol>());
+  newConnection.setExportedInterface(platform::xpc::Interface::withProtocol<PortivaProtocol>());
   newConnection.setExportedObject(service);
   newConnection.resume();
   return true;

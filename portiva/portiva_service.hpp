@@ -2,7 +2,7 @@
 // sends with the user's default handler.
 #pragma once
 
-#include "platform/xpc/portiva_protocol.hpp"
+#include "portiva/portiva_protocol.hpp"
 
 #include <sys/types.h>
 
@@ -12,7 +12,7 @@
 
 namespace sorvane::portiva {
 
-class PortivaService : public platform::xpc::PortivaProtocol {
+class PortivaService : public PortivaProtocol {
  public:
   using Opener = std::function<bool(const std::string &url)>;
 

@@ -3,16 +3,10 @@
 
 #include <cstdio>
 
-#ifdef SORVANE_HAVE_PORTIVA_CLIENT
 #include "platform/workspace/workspace.hpp"
-#include "platform/xpc/portiva_protocol.hpp"
-#else
-#include <gio/gio.h>
-#endif
+#include "portiva/portiva_protocol.hpp"
 
 namespace sorvane::preview {
-
-#ifdef SORVANE_HAVE_PORTIVA_CLIENT
 
 namespace {
 
@@ -27,7 +21,7 @@ class PortivaLauncher final : public LauncherService {
   void open(const std::string &url, OpenReply withReply) override { proxy_.open(url, std::move(withReply)); }
 
  private:
-  platform::xpc::PortivaProxy proxy_;
+  portiva::PortivaProxy proxy_;
 };
 
 }  // namespace
@@ -35,16 +29,5 @@ class PortivaLauncher final : public LauncherService {
 std::shared_ptr<LauncherService> bindLauncherService() { return std::make_shared<PortivaLauncher>(); }
 
 bool openWithWorkspace(const std::string &url) { return platform::Workspace::sharedWorkspace().openURL(url); }
-
-#else
-
-// Without the bus client no launcher is bound, and links stay unopened.
-std::shared_ptr<LauncherService> bindLauncherService() { return nullptr; }
-
-bool openWithWorkspace(const std::string &url) {
-  return g_app_info_launch_default_for_uri(url.c_str(), nullptr, nullptr) != FALSE;
-}
-
-#endif
 
 }  // namespace sorvane::preview

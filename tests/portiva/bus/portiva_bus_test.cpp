@@ -1,6 +1,6 @@
 // portiva started by the bus and reached through the client proxy, opening
 // URLs through GIO's real handler lookup in a throw-away user folder.
-#include "platform/xpc/portiva_protocol.hpp"
+#include "portiva/portiva_protocol.hpp"
 #include "tests/platform/xpc/bus_test_support.hpp"
 #include "tests/support/recording_browser.hpp"
 
@@ -13,8 +13,8 @@
 namespace sorvane::testing {
 namespace {
 
-using platform::xpc::kPortivaServiceName;
-using platform::xpc::PortivaProxy;
+using portiva::kPortivaServiceName;
+using portiva::PortivaProxy;
 
 constexpr const char *kUnhandledURL = "x-sorvane-unhandled:thing";
 

@@ -1,8 +1,14 @@
-#include "platform/xpc/portiva_protocol.hpp"
+#include "portiva/portiva_protocol.hpp"
 
 #include <memory>
 
-namespace sorvane::platform::xpc {
+namespace sorvane::portiva {
+
+using platform::xpc::ExportedObject;
+using platform::xpc::GVariantPtr;
+using platform::xpc::Interface;
+using platform::xpc::Reply;
+using platform::xpc::ServiceConnection;
 
 namespace {
 
@@ -54,4 +60,4 @@ bool PortivaProxy::open(const std::string &url) {
   return result;
 }
 
-}  // namespace sorvane::platform::xpc
+}  // namespace sorvane::portiva

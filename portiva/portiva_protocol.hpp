@@ -10,21 +10,21 @@
 #include <functional>
 #include <string>
 
-namespace sorvane::platform::xpc {
+namespace sorvane::portiva {
 
 inline constexpr const char *kPortivaServiceName = SORVANE_DOMAIN ".portiva";
 inline constexpr const char *kPortivaObjectPath = "/org/sorvane/sorvane/portiva";
 inline constexpr const char *kPortivaInterfaceName = SORVANE_DOMAIN ".Portiva";
 inline constexpr const char *kPortivaOpenMethod = "Open";
 
-class PortivaProtocol : public ExportedObject {
+class PortivaProtocol : public platform::xpc::ExportedObject {
  public:
   using OpenReply = std::function<void(bool opened)>;
 
   // `withReply` is answered once, true when the URL was opened.
   virtual void open(const std::string &url, OpenReply withReply) = 0;
 
-  static Interface xpcInterface();
+  static platform::xpc::Interface xpcInterface();
 };
 
 // A synchronous proxy of the service: each call waits for the answer. When
@@ -32,16 +32,16 @@ class PortivaProtocol : public ExportedObject {
 // given, as with a remote object proxy.
 class PortivaProxy : public PortivaProtocol {
  public:
-  explicit PortivaProxy(ServiceConnection::ErrorHandler errorHandler = {});
+  explicit PortivaProxy(platform::xpc::ServiceConnection::ErrorHandler errorHandler = {});
 
   void open(const std::string &url, OpenReply withReply) override;
   // The service's answer; false also when it could not be reached.
   bool open(const std::string &url);
 
-  ServiceConnection &connection() { return connection_; }
+  platform::xpc::ServiceConnection &connection() { return connection_; }
 
  private:
-  ServiceConnection connection_;
+  platform::xpc::ServiceConnection connection_;
 };
 
-}  // namespace sorvane::platform::xpc
+}  // namespace sorvane::portiva
