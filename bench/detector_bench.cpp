@@ -19,6 +19,7 @@
 // fences of real documents as they occur, the label hidden; a guess counts
 // when it leads to the language definition that the label leads to, as the
 // highlighting would take them.
+#include "platform/heap_text.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/detector/detector.hpp"
 #include "tintara/guessing.h"
@@ -33,7 +34,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,7 +193,7 @@ std::vector<Sample> collect(const fs::path &source) {
 }
 
 std::string guess(const std::string &code) {
-  std::unique_ptr<char, decltype(&std::free)> answer(detector_guess_language(code.c_str()), &std::free);
+  const sorvane::platform::HeapText answer(detector_guess_language(code.c_str()));
   return answer ? answer.get() : "";
 }
 

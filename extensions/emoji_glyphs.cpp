@@ -3,12 +3,12 @@
 #include "extensions/emoji_table.h"
 #include "extensions/log_handles.h"
 #include "extensions/replace_all.hpp"
+#include "platform/heap_text.hpp"
 #include "platform/log/log.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,7 +104,7 @@ extern "C" wchar_t *get_w_emoji(const char *shortcode) {
 // not change.
 extern "C" char *get_emoji(const char *shortcode) {
   using namespace sorvane::extensions;
-  std::unique_ptr<wchar_t, decltype(&std::free)> wide(get_w_emoji(shortcode), &std::free);
+  const sorvane::platform::HeapPointer<wchar_t> wide(get_w_emoji(shortcode));
   if (!wide) return nullptr;
   std::string utf8;
   for (const wchar_t *c = wide.get(); *c != L'\0'; ++c) append_utf8(utf8, static_cast<char32_t>(*c));

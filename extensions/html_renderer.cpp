@@ -1,6 +1,7 @@
 #include "extensions/html_renderer.h"
 
 #include "extensions/block_walk.hpp"
+#include "extensions/cmark_owners.hpp"
 #include "extensions/dangerous_url.hpp"
 #include "extensions/html_render_helpers.h"
 
@@ -10,7 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <unordered_set>
 
@@ -18,10 +18,7 @@ namespace {
 
 using sorvane::extensions::is_dangerous_url;
 
-struct IteratorFree {
-  void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
-};
-using Iterator = std::unique_ptr<cmark_iter, IteratorFree>;
+using Iterator = sorvane::extensions::CmarkIterOwner;
 
 std::string_view text_of(const char *text) { return text ? std::string_view(text) : std::string_view(); }
 

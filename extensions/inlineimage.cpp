@@ -1,5 +1,6 @@
 #include "extensions/inlineimage.h"
 
+#include "extensions/cmark_owners.hpp"
 #include "extensions/inlineimage_data_url.hpp"
 #include "extensions/inlineimage_pass.hpp"
 #include "extensions/text_consolidation.hpp"
@@ -9,7 +10,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 struct inlineimage_settings {
   char *working_directory;
@@ -59,10 +59,6 @@ char *copy_with_allocator(const char *text) {
   return copy;
 }
 
-struct IteratorFree {
-  void operator()(cmark_iter *iterator) const { cmark_iter_free(iterator); }
-};
-
 // The parser's options are those of the render; the library has no getter.
 bool raw_html_allowed(const cmark_parser *parser) { return (parser->options & CMARK_OPT_UNSAFE) != 0; }
 
@@ -108,7 +104,7 @@ cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser,
   const bool raw_html = raw_html_allowed(parser);
   // The images of raw HTML, which the host's callback embeds, share it too.
   sorvane::extensions::inlineimage::ImagePass pass(settings->mime_bytes_callback, settings->mime_bytes_context);
-  std::unique_ptr<cmark_iter, IteratorFree> iterator(cmark_iter_new(root));
+  sorvane::extensions::CmarkIterOwner iterator(cmark_iter_new(root));
   for (cmark_event_type event = cmark_iter_next(iterator.get()); event != CMARK_EVENT_DONE;
        event = cmark_iter_next(iterator.get())) {
     if (event != CMARK_EVENT_ENTER) {

@@ -3,9 +3,8 @@
 #pragma once
 
 #define PCRE2_CODE_UNIT_WIDTH 32
-#include <pcre2.h>
+#include "platform/pcre2_owners.hpp"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +24,7 @@ class Pcre2Regex32 {
   std::optional<std::u32string> replace_all(std::u32string_view subject, std::u32string_view replacement) const;
 
  private:
-  struct CodeFree {
-    void operator()(pcre2_code *code) const { pcre2_code_free(code); }
-  };
-  std::unique_ptr<pcre2_code, CodeFree> code_;
+  platform::Pcre2CodeOwner code_;
 };
 
 }  // namespace sorvane::extensions

@@ -2,17 +2,17 @@
 // the caller to free.
 #pragma once
 
+#include "platform/c_owner.hpp"
+
 #include <cstdlib>
-#include <memory>
 
 namespace sorvane::platform {
 
-struct FreeDeleter {
-  void operator()(void *block) const { std::free(block); }
-};
+// The standard library's functions may not be named as template arguments.
+inline void free_block(void *block) { std::free(block); }
 
 template <typename T>
-using HeapPointer = std::unique_ptr<T, FreeDeleter>;
+using HeapPointer = COwner<T, free_block>;
 
 // A NUL-terminated text from malloc.
 using HeapText = HeapPointer<char>;

@@ -4,8 +4,8 @@
 
 namespace sorvane::portiva {
 
+using platform::GVariantOwner;
 using platform::xpc::ExportedObject;
-using platform::xpc::GVariantPtr;
 using platform::xpc::Interface;
 using platform::xpc::Reply;
 using platform::xpc::ServiceConnection;
@@ -46,7 +46,7 @@ PortivaProxy::PortivaProxy(ServiceConnection::ErrorHandler errorHandler)
 }
 
 void PortivaProxy::open(const std::string &url, OpenReply withReply) {
-  GVariantPtr reply = connection_.call(kPortivaInterfaceName, kPortivaOpenMethod, g_variant_new("(s)", url.c_str()),
+  GVariantOwner reply = connection_.call(kPortivaInterfaceName, kPortivaOpenMethod, g_variant_new("(s)", url.c_str()),
                                        G_VARIANT_TYPE("(b)"));
   if (!reply) return;
   gboolean opened = FALSE;

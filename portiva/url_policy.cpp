@@ -1,5 +1,7 @@
 #include "portiva/url_policy.hpp"
 
+#include "platform/glib_owners.hpp"
+
 #include <glib.h>
 
 #include <algorithm>
@@ -24,10 +26,8 @@ bool isPrintableASCII(std::string_view text) {
 }
 
 bool isRefusedScheme(const char *scheme) {
-  gchar *lower = g_ascii_strdown(scheme, -1);
-  const bool refused = std::find(kRefusedSchemes.begin(), kRefusedSchemes.end(), lower) != kRefusedSchemes.end();
-  g_free(lower);
-  return refused;
+  const platform::GTextOwner lower(g_ascii_strdown(scheme, -1));
+  return std::find(kRefusedSchemes.begin(), kRefusedSchemes.end(), lower.get()) != kRefusedSchemes.end();
 }
 
 bool startsEscape(std::string_view text, std::size_t percent) {
@@ -54,13 +54,11 @@ bool isOpenableURL(std::string_view url) {
   const std::string text = escapedForChecking(url);
   // Strict parsing refuses relative references and bad ports and IPv6
   // literals.
-  GUri *parsed = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
-  if (parsed == nullptr) return false;
-  const char *host = g_uri_get_host(parsed);
+  const platform::GUriOwner parsed(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
+  if (!parsed) return false;
+  const char *host = g_uri_get_host(parsed.get());
   // A blank may stand in a path or a query, never in a host name.
-  const bool refused = isRefusedScheme(g_uri_get_scheme(parsed)) || (host != nullptr && std::strchr(host, ' '));
-  g_uri_unref(parsed);
-  return !refused;
+  return !isRefusedScheme(g_uri_get_scheme(parsed.get())) && (host == nullptr || !std::strchr(host, ' '));
 }
 
 }  // namespace sorvane::portiva

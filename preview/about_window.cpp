@@ -1,6 +1,7 @@
 #include "preview/about_window.hpp"
 
 #include "platform/bundle/bundle.hpp"
+#include "platform/glib_owners.hpp"
 #include "platform/product.h"
 #include "platform/webview/web_context.hpp"
 #include "preview/info_dictionary.hpp"
@@ -63,22 +64,21 @@ GtkLabel *label(GtkBox *box, const char *initial) {
 }
 
 std::string css_rgba(const GdkRGBA &c) {
-  gchar *text = gdk_rgba_to_string(&c);
-  std::string result(text);
-  g_free(text);
-  return result;
+  const platform::GTextOwner text(gdk_rgba_to_string(&c));
+  return text.get();
 }
 
 // The credits page leaves the view's margins and its links to the web view;
 // give them the theme's colours, so that they read in a dark theme too.
 void matchThemeColours(WebKitWebView *view) {
-  GtkWidget *probe = g_object_ref_sink(gtk_text_view_new());
-  GtkStyleContext *style = gtk_widget_get_style_context(probe);
   GdkRGBA base{1, 1, 1, 1};
   GdkRGBA link{0.1, 0.4, 0.8, 1};
-  gtk_style_context_lookup_color(style, "theme_base_color", &base);
-  gtk_style_context_lookup_color(style, "link_color", &link);
-  g_object_unref(probe);
+  {
+    const platform::GObjectOwner<GtkWidget> probe(g_object_ref_sink(gtk_text_view_new()));
+    GtkStyleContext *style = gtk_widget_get_style_context(probe.get());
+    gtk_style_context_lookup_color(style, "theme_base_color", &base);
+    gtk_style_context_lookup_color(style, "link_color", &link);
+  }
   webkit_web_view_set_background_color(view, &base);
   WebKitUserStyleSheet *sheet = webkit_user_style_sheet_new(
       ("a { color: " + css_rgba(link) + "; }").c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -197,10 +197,8 @@ AboutSources desktopAboutSources() {
   // The theme's colours as a text view draws them, read from a text view.
   auto lookup = [](const char *name, GdkRGBA fallback) {
     return [name, fallback] {
-      GtkWidget *probe = g_object_ref_sink(gtk_text_view_new());
-      colour::Colour result = theme_colour(probe, name, fallback);
-      g_object_unref(probe);
-      return result;
+      const platform::GObjectOwner<GtkWidget> probe(g_object_ref_sink(gtk_text_view_new()));
+      return theme_colour(probe.get(), name, fallback);
     };
   };
   sources.textColor = lookup("theme_text_color", GdkRGBA{0, 0, 0, 1});

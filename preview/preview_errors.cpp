@@ -1,10 +1,10 @@
 #include "preview/preview_errors.hpp"
 
+#include "platform/glib_owners.hpp"
 #include "rendering/settings.hpp"
 
 #include <glib.h>
 
-#include <memory>
 
 namespace sorvane::preview {
 
@@ -31,7 +31,7 @@ Error noViewError() { return Error{kPreviewErrorDomain, 2, "The preview has no v
 std::string folderURL(const std::filesystem::path &folder) {
   std::error_code ignored;
   const std::filesystem::path absolute = std::filesystem::absolute(folder, ignored).lexically_normal();
-  std::unique_ptr<gchar, decltype(&g_free)> uri(g_filename_to_uri(absolute.c_str(), nullptr, nullptr), g_free);
+  const platform::GTextOwner uri(g_filename_to_uri(absolute.c_str(), nullptr, nullptr));
   std::string text = uri ? uri.get() : "file://" + absolute.string();
   if (!text.ends_with('/')) text += '/';
   return text;

@@ -1,5 +1,7 @@
 #include "preview/window_shortcuts.hpp"
 
+#include "platform/glib_owners.hpp"
+
 #include <initializer_list>
 
 namespace sorvane::preview {
@@ -14,13 +16,12 @@ gboolean closeWindow(GtkAccelGroup *, GObject *window, guint, GdkModifierType, g
 }  // namespace
 
 void closeOnShortcuts(GtkWindow *window) {
-  GtkAccelGroup *shortcuts = gtk_accel_group_new();
+  const platform::GObjectOwner<GtkAccelGroup> shortcuts(gtk_accel_group_new());
   for (const guint key : {GDK_KEY_w, GDK_KEY_q}) {
-    gtk_accel_group_connect(shortcuts, key, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE,
+    gtk_accel_group_connect(shortcuts.get(), key, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE,
                             g_cclosure_new(G_CALLBACK(closeWindow), nullptr, nullptr));
   }
-  gtk_window_add_accel_group(window, shortcuts);
-  g_object_unref(shortcuts);
+  gtk_window_add_accel_group(window, shortcuts.get());
 }
 
 }  // namespace sorvane::preview

@@ -1,5 +1,6 @@
 #include "rendering/code_block_pool.hpp"
 
+#include "extensions/cmark_owners.hpp"
 #include "extensions/registration.h"
 #include "extensions/syntax_highlight.h"
 #include "platform/textfile/textfile.hpp"
@@ -11,7 +12,6 @@
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm.h>
 
-#include <memory>
 #include <stdexcept>
 
 namespace sorvane::rendering {
@@ -20,16 +20,6 @@ namespace {
 
 // A larger document is not worth pooling: its own render colours it.
 constexpr std::size_t kPooledDocumentLimit = 16u << 20;
-
-struct ParserFree {
-  void operator()(cmark_parser *parser) const { cmark_parser_free(parser); }
-};
-struct NodeFree {
-  void operator()(cmark_node *node) const { cmark_node_free(node); }
-};
-struct IteratorFree {
-  void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
-};
 
 // The Markdown the render parses: without an R Markdown header (a header
 // that becomes a code block is left to the render).
@@ -44,16 +34,16 @@ void poolDocument(const Settings &settings, cmark_syntax_extension *highlight, c
   if (!bytes) return;
   const std::string text = decode_utf8(*bytes).text;
   const std::string_view markdown = markdown_of(settings, text, file.filename().string());
-  std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(parserOptions(settings)));
+  extensions::CmarkParserOwner parser(cmark_parser_new(parserOptions(settings)));
   if (!parser) return;
   // Of the extensions, only tables change where blocks begin and end.
   if (cmark_syntax_extension *table = cmark_find_syntax_extension("table"); table && settings.tableExtension) {
     cmark_parser_attach_syntax_extension(parser.get(), table);
   }
   cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
-  std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
+  extensions::CmarkNodeOwner document(cmark_parser_finish(parser.get()));
   if (!document) return;
-  std::unique_ptr<cmark_iter, IteratorFree> iter(cmark_iter_new(document.get()));
+  extensions::CmarkIterOwner iter(cmark_iter_new(document.get()));
   for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
     cmark_node *node = cmark_iter_get_node(iter.get());
     if (event == CMARK_EVENT_ENTER && cmark_node_get_type(node) == CMARK_NODE_CODE_BLOCK) {

@@ -1,19 +1,18 @@
 #include "rendering/image_callbacks.hpp"
 #include "platform/heap_text.hpp"
 
+#include "rendering/gumbo_owner.hpp"
 #include "rendering/html_nesting.hpp"
 #include "rendering/log_categories.hpp"
 #include "rendering/settings.hpp"
 #include "tintara/guessing.h"
 
-#include <gumbo.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +20,6 @@
 
 namespace sorvane {
 namespace {
-
-struct GumboOutputFree {
-  void operator()(GumboOutput *output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
-};
-using ParsedHtml = std::unique_ptr<GumboOutput, GumboOutputFree>;
 
 using OwnedText = sorvane::platform::HeapText;
 
@@ -79,7 +73,7 @@ std::vector<SourceAttribute> img_sources(std::string_view html) {
   GumboOptions options = kGumboDefaultOptions;
   options.fragment_context = GUMBO_TAG_BODY;
   options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-  ParsedHtml parsed(gumbo_parse_with_options(&options, html.data(), html.size()));
+  rendering::GumboOutputOwner parsed(gumbo_parse_with_options(&options, html.data(), html.size()));
   if (!parsed || parsed->root == nullptr) {
     throw HtmlParserError();
   }

@@ -1,6 +1,7 @@
 // A Markdown file or text as the HTML body of a page.
 #include "rendering/settings.hpp"
 
+#include "extensions/cmark_owners.hpp"
 #include "extensions/registration.h"
 #include "platform/heap_text.hpp"
 #include "platform/textfile/textfile.hpp"
@@ -14,7 +15,6 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
-#include <memory>
 
 namespace sorvane {
 
@@ -22,13 +22,6 @@ namespace {
 
 // Documents larger than this are refused rather than read into memory.
 constexpr std::size_t kDocumentSizeLimit = 512u * 1024u * 1024u;
-
-struct ParserFree {
-  void operator()(cmark_parser *parser) const { cmark_parser_free(parser); }
-};
-struct NodeFree {
-  void operator()(cmark_node *node) const { cmark_node_free(node); }
-};
 
 struct TextToParse {
   std::string markdown;
@@ -81,7 +74,7 @@ std::string Settings::render(const std::string &text, const std::string &filenam
   const int options = rendering::parserOptions(*this);
   OSLog::rendering().debug("cmark_gfm options: %{public}d.", options);
 
-  std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(options));
+  extensions::CmarkParserOwner parser(cmark_parser_new(options));
   if (!parser) {
     OSLog::rendering().error("Unable to create new cmark_parser!");
     throw CMARK_Error(CMARK_Error::parser_create);
@@ -92,7 +85,7 @@ std::string Settings::render(const std::string &text, const std::string &filenam
 
   // The whole text, NUL bytes included: the parser turns them into U+FFFD.
   cmark_parser_feed(parser.get(), toParse.markdown.data(), toParse.markdown.size());
-  std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
+  extensions::CmarkNodeOwner document(cmark_parser_finish(parser.get()));
   if (!document) {
     throw CMARK_Error(CMARK_Error::parser_parse);
   }

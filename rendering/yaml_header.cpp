@@ -1,59 +1,13 @@
 #include "rendering/yaml_header.hpp"
 
+#include "platform/yaml_owners.hpp"
 #include "rendering/html_escape.hpp"
 
 #include <algorithm>
-#include <memory>
 
 namespace sorvane::rendering::yaml {
 
 namespace {
-
-// libyaml's parser and document are structs that own heap memory; these keep
-// each one's delete call on every way out.
-class Reader {
- public:
-  explicit Reader(std::string_view text) {
-    ready_ = yaml_parser_initialize(&parser_) != 0;
-    if (ready_) {
-      yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char *>(text.data()), text.size());
-    }
-  }
-  ~Reader() {
-    if (ready_) yaml_parser_delete(&parser_);
-  }
-  Reader(const Reader &) = delete;
-  Reader &operator=(const Reader &) = delete;
-
-  bool ready() const { return ready_; }
-  yaml_parser_t &parser() { return parser_; }
-
- private:
-  yaml_parser_t parser_{};
-  bool ready_ = false;
-};
-
-class Document {
- public:
-  // Composes the next document of the stream; false on malformed YAML.
-  bool load(yaml_parser_t &parser) {
-    loaded_ = yaml_parser_load(&parser, &document_) != 0;
-    return loaded_;
-  }
-  ~Document() {
-    if (loaded_) yaml_document_delete(&document_);
-  }
-  Document() = default;
-  Document(const Document &) = delete;
-  Document &operator=(const Document &) = delete;
-
-  yaml_document_t &get() { return document_; }
-  const yaml_node_t *root() { return loaded_ ? yaml_document_get_root_node(&document_) : nullptr; }
-
- private:
-  yaml_document_t document_{};
-  bool loaded_ = false;
-};
 
 class Converter {
  public:
@@ -176,15 +130,18 @@ bool flow_nesting_exceeds(std::string_view header, int limit) {
 // without a document or with a second one.
 std::optional<Value> compose(std::string_view header) {
   if (flow_nesting_exceeds(header, kMaxDepth)) return std::nullopt;
-  Reader reader(header);
-  if (!reader.ready()) return std::nullopt;
-  Document document;
-  if (!document.load(reader.parser())) return std::nullopt;
-  const yaml_node_t *root = document.root();
+  platform::YamlParserOwner parser;
+  if (!parser.adopt(yaml_parser_initialize(parser.get()))) return std::nullopt;
+  yaml_parser_set_input_string(parser.get(), reinterpret_cast<const unsigned char *>(header.data()), header.size());
+  platform::YamlDocumentOwner document;
+  if (!document.adopt(yaml_parser_load(parser.get(), document.get()))) return std::nullopt;
+  const yaml_node_t *root = yaml_document_get_root_node(document.get());
   if (!root) return std::nullopt;
-  Document next;
-  if (!next.load(reader.parser()) || next.root()) return std::nullopt;
-  return parse_yaml(document.get(), *root);
+  platform::YamlDocumentOwner next;
+  if (!next.adopt(yaml_parser_load(parser.get(), next.get())) || yaml_document_get_root_node(next.get())) {
+    return std::nullopt;
+  }
+  return parse_yaml(*document, *root);
 }
 
 std::size_t longest_backtick_run_opening_a_line(std::string_view text) {

@@ -1,26 +1,17 @@
 #include "sorvane_cli/graphemes.hpp"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
-#include <memory>
+#include "platform/pcre2_owners.hpp"
 
 namespace sorvane::cli {
 
 namespace {
 
-struct CodeDeleter {
-  void operator()(pcre2_code *code) const { pcre2_code_free(code); }
-};
-struct MatchDataDeleter {
-  void operator()(pcre2_match_data *data) const { pcre2_match_data_free(data); }
-};
-
 const pcre2_code *cluster_pattern() {
-  static const std::unique_ptr<pcre2_code, CodeDeleter> pattern = [] {
+  static const platform::Pcre2CodeOwner pattern = [] {
     int error = 0;
     PCRE2_SIZE offset = 0;
-    return std::unique_ptr<pcre2_code, CodeDeleter>(
+    return platform::Pcre2CodeOwner(
         pcre2_compile(reinterpret_cast<PCRE2_SPTR>("\\X"), PCRE2_ZERO_TERMINATED, PCRE2_UTF, &error, &offset, nullptr));
   }();
   return pattern.get();
@@ -37,7 +28,7 @@ std::vector<std::string> bytes_of(std::string_view text) {
 std::vector<std::string> grapheme_clusters(std::string_view text) {
   const pcre2_code *pattern = cluster_pattern();
   if (pattern == nullptr) return bytes_of(text);
-  std::unique_ptr<pcre2_match_data, MatchDataDeleter> match(pcre2_match_data_create_from_pattern(pattern, nullptr));
+  platform::Pcre2MatchDataOwner match(pcre2_match_data_create_from_pattern(pattern, nullptr));
   std::vector<std::string> out;
   PCRE2_SIZE start = 0;
   while (start < text.size()) {

@@ -124,8 +124,8 @@ class DefinitionLookup {
 // The fragments not yet kept, without repeats, by definition file.
 std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &requests) {
   std::map<std::string, Group> groups;
-  std::set<std::pair<std::string, std::string>> seen;
-  DefinitionLookup lookup;
+  DefinitionLookup lookup;  // before `seen`, which refers to its identities
+  std::set<std::pair<std::string_view, std::string_view>> seen;
   std::size_t budget = kCodeBudget;
   kept_fragments().start_resolutions();
   for (const FragmentRequest &request : requests) {

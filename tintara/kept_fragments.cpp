@@ -2,15 +2,21 @@
 
 namespace tintara {
 
+const std::string *KeptFragments::lookup(const Table &table, std::string_view outer, std::string_view code) {
+  auto group = table.find(outer);
+  if (group == table.end()) return nullptr;
+  auto found = group->second.find(code);
+  return found == group->second.end() ? nullptr : &found->second;
+}
+
 void KeptFragments::settle(const std::string &settings) {
   if (settings == settings_) return;
   clear();
   settings_ = settings;
 }
 
-const std::string *KeptFragments::find(const std::string &definition, const std::string &code) const {
-  auto found = fragments_.find({definition, code});
-  return found == fragments_.end() ? nullptr : &found->second;
+const std::string *KeptFragments::find(std::string_view definition, std::string_view code) const {
+  return lookup(fragments_, definition, code);
 }
 
 void KeptFragments::keep(const std::string &definition, const std::string &code, std::string html) {
@@ -20,8 +26,7 @@ void KeptFragments::keep(const std::string &definition, const std::string &code,
     fragments_.clear();
     bytes_ = 0;
   }
-  auto [at, added] = fragments_.try_emplace({definition, code}, std::move(html));
-  if (added) bytes_ += size;
+  if (fragments_[definition].try_emplace(code, std::move(html)).second) bytes_ += size;
 }
 
 void KeptFragments::clear() {
@@ -39,12 +44,11 @@ void KeptFragments::remember_resolution(const std::string &language, const std::
                                         const std::string &definition) {
   const std::size_t size = language.size() + code.size() + definition.size();
   if (resolution_bytes_ + size > kMemoryBound) return;
-  if (resolutions_.try_emplace({language, code}, definition).second) resolution_bytes_ += size;
+  if (resolutions_[language].try_emplace(code, definition).second) resolution_bytes_ += size;
 }
 
-const std::string *KeptFragments::resolution(const std::string &language, const std::string &code) const {
-  auto found = resolutions_.find({language, code});
-  return found == resolutions_.end() ? nullptr : &found->second;
+const std::string *KeptFragments::resolution(std::string_view language, std::string_view code) const {
+  return lookup(resolutions_, language, code);
 }
 
 KeptFragments &kept_fragments() {

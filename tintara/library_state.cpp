@@ -1,4 +1,5 @@
 // Library state: the log handle, the data directory and the one generator.
+#include "platform/heap_text.hpp"
 #include "platform/product.h"
 #include "tintara/data_dir.hpp"
 #include "tintara/generator.hpp"
@@ -37,7 +38,7 @@ using tintara::generator;
 
 extern "C" void highlight_init(const char *path) {
   if (path == nullptr) return;
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path, nullptr), &std::free);
+  const sorvane::platform::HeapText resolved(::realpath(path, nullptr));
   if (!resolved) return;  // a folder that cannot be resolved adds nothing
   std::string folder = resolved.get();
   if (!tintara::ends_with(folder, "/")) folder += '/';

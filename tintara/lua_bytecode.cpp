@@ -1,10 +1,11 @@
 #include "tintara/lua_bytecode.hpp"
 
+#include "tintara/lua_owner.hpp"
+
 #include <lua.hpp>
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -204,14 +205,10 @@ int collect_dump(lua_State *, const void *data, std::size_t size, void *sink) {
   return 0;
 }
 
-struct StateClose {
-  void operator()(lua_State *state) const { lua_close(state); }
-};
-
 }  // namespace
 
 std::optional<bool> chunk_functions_keep_state(std::string_view source) {
-  std::unique_ptr<lua_State, StateClose> state(luaL_newstate());
+  LuaStateOwner state(luaL_newstate());
   if (!state) return std::nullopt;
   if (luaL_loadbufferx(state.get(), source.data(), source.size(), "=definition", "t") != LUA_OK) return std::nullopt;
   std::string dump;

@@ -10,6 +10,8 @@
 // neither hang the caller nor exhaust it.
 #pragma once
 
+#include "tintara/lua_owner.hpp"
+
 #include <lua.hpp>
 
 #include <chrono>
@@ -53,10 +55,7 @@ class LuaSandbox {
  private:
   SandboxLimits limits_;
   std::unique_ptr<Budget> budget_;
-  struct Closer {
-    void operator()(lua_State *state) const { lua_close(state); }
-  };
-  std::unique_ptr<lua_State, Closer> state_;
+  LuaStateOwner state_;
 };
 
 }  // namespace tintara

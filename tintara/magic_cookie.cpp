@@ -1,19 +1,16 @@
 #include "tintara/magic_cookie.hpp"
 
+#include "platform/c_owner.hpp"
 #include "tintara/library_log.hpp"
 
 #include <map>
-#include <memory>
 #include <mutex>
 #include <utility>
 
 namespace tintara {
 namespace {
 
-struct MagicCookieCloser {
-  void operator()(magic_t cookie) const { magic_close(cookie); }
-};
-using MagicCookie = std::unique_ptr<std::remove_pointer_t<magic_t>, MagicCookieCloser>;
+using MagicCookie = sorvane::platform::COwner<std::remove_pointer_t<magic_t>, magic_close>;
 
 void log_magic_error(magic_t cookie) {
   // magic_error answers NULL when libmagic has no text for the failure.

@@ -24,8 +24,8 @@ char *kept_fragment(const char *code, const char *language) {
   tintara::KeptFragments &kept = tintara::kept_fragments();
   if (kept.bytes() == 0) return nullptr;
   kept.settle(tintara::fragment_settings(*tintara::generator()));
-  const std::string code_text = code != nullptr ? code : "";
-  const std::string language_text = language != nullptr ? language : "";
+  const std::string_view code_text = code != nullptr ? code : "";
+  const std::string_view language_text = language != nullptr ? language : "";
   const std::string *html = nullptr;
   if (const std::string *identity = kept.resolution(language_text, code_text)) {
     html = kept.find(*identity, code_text);

@@ -1,4 +1,5 @@
 // The current theme and the theme's style sheet.
+#include "platform/c_owner.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/engine_errors.hpp"
 #include "tintara/engine_theme.hpp"
@@ -87,8 +88,7 @@ bool plain_theme_text(const std::string &path, std::string &text, std::string &e
     error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::unique_ptr<HTheme, void (*)(HTheme *)> theme(tintara::evaluate_theme_file(*canonical, error),
-                                                    tintara::release_theme);
+  const sorvane::platform::COwner<HTheme, tintara::release_theme> theme(tintara::evaluate_theme_file(*canonical, error));
   if (!theme) {
     error = "Unable to parse lua file '" + *canonical + ": " + error + ".'";
     return false;

@@ -1,5 +1,6 @@
 // highlight_list_themes2: every theme file of the themes folder and its
 // subfolders as HThemeInfo entries, in byte order of their paths.
+#include "platform/c_owner.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/theme_paths.hpp"
 #include "tintara/theme_reader.hpp"
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct InfoDeleter {
-  void operator()(HThemeInfo *info) const { release_theme_info(info); }
-};
-using InfoPointer = std::unique_ptr<HThemeInfo, InfoDeleter>;
+using InfoPointer = sorvane::platform::COwner<HThemeInfo, release_theme_info>;
 
 bool is_hidden(const fs::path &path) { return path.filename().string().starts_with('.'); }
 

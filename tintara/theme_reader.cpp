@@ -1,5 +1,6 @@
 // highlight_get_theme2: one theme file, found by name or path, run in a Lua
 // state of its own and read into an HTheme record.
+#include "platform/heap_text.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/theme_paths.hpp"
 #include "tintara/theme_reader.hpp"
@@ -11,28 +12,20 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace tintara {
 
 std::optional<std::string> canonical_path(const std::string &path) {
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  const sorvane::platform::HeapText resolved(::realpath(path.c_str(), nullptr));
   if (!resolved) return std::nullopt;
   return std::string(resolved.get());
 }
 
 namespace {
 
-struct ThemeDeleter {
-  void operator()(HTheme *theme) const { release_theme(theme); }
-};
-using ThemePointer = std::unique_ptr<HTheme, ThemeDeleter>;
-
-struct PropertyDeleter {
-  void operator()(HThemeProperty *property) const { release_theme_property(property); }
-};
-using PropertyPointer = std::unique_ptr<HThemeProperty, PropertyDeleter>;
+using ThemePointer = sorvane::platform::COwner<HTheme, release_theme>;
+using PropertyPointer = sorvane::platform::COwner<HThemeProperty, release_theme_property>;
 
 
 // The file name without its folder and without its last extension.

@@ -74,3 +74,14 @@ def small_fences_page(fences):
         language = SAMPLES[n % len(SAMPLES)][0]
         parts.append(f"```{language}\nx{n}\n```\n")
     return "".join(parts)
+
+
+if __name__ == "__main__":
+    import sys
+
+    kinds = {
+        "readme": readme_page,
+        "fences200": lambda: many_languages_page(200, 25),
+        "small5555": lambda: small_fences_page(5555),
+    }
+    sys.stdout.write(kinds[sys.argv[1]]())

@@ -1,5 +1,7 @@
 #include "platform/filemonitor/file_monitor.hpp"
 
+#include "platform/glib_owners.hpp"
+
 #include <gio/gio.h>
 
 namespace sorvane::platform {
@@ -17,8 +19,8 @@ bool changes_contents(GFileMonitorEvent event) {
 struct FileMonitor::State {
   Handler handler;
   guint quietMilliseconds = 0;
-  GMainContext *context = nullptr;
-  std::vector<GFileMonitor *> monitors;
+  GMainContextOwner context;
+  std::vector<GObjectOwner<GFileMonitor>> monitors;
   GSource *pending = nullptr;  // owned by the context while attached
 
   State(Handler handler_, std::chrono::milliseconds quietTime)
@@ -27,13 +29,11 @@ struct FileMonitor::State {
         context(g_main_context_ref_thread_default()) {}
 
   ~State() {
-    for (GFileMonitor *monitor : monitors) {
-      g_signal_handlers_disconnect_by_data(monitor, this);
-      g_file_monitor_cancel(monitor);
-      g_object_unref(monitor);
+    for (const auto &monitor : monitors) {
+      g_signal_handlers_disconnect_by_data(monitor.get(), this);
+      g_file_monitor_cancel(monitor.get());
     }
     if (pending != nullptr) g_source_destroy(pending);
-    g_main_context_unref(context);
   }
   State(const State &) = delete;
   State &operator=(const State &) = delete;
@@ -41,12 +41,11 @@ struct FileMonitor::State {
   // A monitor of a file watches its name in the folder, so it goes on
   // through a rename over the file and through its removal.
   void watch(const std::filesystem::path &file) {
-    GFile *watched = g_file_new_for_path(file.c_str());
-    GFileMonitor *monitor = g_file_monitor_file(watched, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
-    g_object_unref(watched);
-    if (monitor == nullptr) return;
-    g_signal_connect(monitor, "changed", G_CALLBACK(&State::on_event), this);
-    monitors.push_back(monitor);
+    const GObjectOwner<GFile> watched(g_file_new_for_path(file.c_str()));
+    GObjectOwner<GFileMonitor> monitor(g_file_monitor_file(watched.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
+    if (!monitor) return;
+    g_signal_connect(monitor.get(), "changed", G_CALLBACK(&State::on_event), this);
+    monitors.push_back(std::move(monitor));
   }
 
   static void on_event(GFileMonitor *, GFile *, GFile *, GFileMonitorEvent event, gpointer data) {
@@ -57,7 +56,7 @@ struct FileMonitor::State {
     if (pending != nullptr) g_source_destroy(pending);
     pending = g_timeout_source_new(quietMilliseconds);
     g_source_set_callback(pending, &State::fire, this, nullptr);
-    g_source_attach(pending, context);
+    g_source_attach(pending, context.get());
     g_source_unref(pending);
   }
 

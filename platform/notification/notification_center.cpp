@@ -1,6 +1,7 @@
 #include "platform/notification/notification_center.hpp"
 
 #include "platform/defaults/user_defaults.hpp"
+#include "platform/glib_owners.hpp"
 
 #include <gio/gio.h>
 
@@ -35,31 +36,27 @@ bool announces_content_change(GFileMonitorEvent event) {
 struct DistributedNotificationCenter::Registration {
   const void *observer = nullptr;
   Handler handler;
-  GMainContext *context = nullptr;
-  GFileMonitor *monitor = nullptr;
+  GMainContextOwner context;
+  GObjectOwner<GFileMonitor> monitor;
   GSource *pending = nullptr;  // owned by the context while attached
 
-  Registration(const void *observer_, Handler handler_) : observer(observer_), handler(std::move(handler_)) {
-    context = g_main_context_ref_thread_default();
-  }
+  Registration(const void *observer_, Handler handler_)
+      : observer(observer_), handler(std::move(handler_)), context(g_main_context_ref_thread_default()) {}
 
   ~Registration() {
-    if (monitor != nullptr) {
-      g_signal_handlers_disconnect_by_data(monitor, this);
-      g_file_monitor_cancel(monitor);
-      g_object_unref(monitor);
+    if (monitor) {
+      g_signal_handlers_disconnect_by_data(monitor.get(), this);
+      g_file_monitor_cancel(monitor.get());
     }
     if (pending != nullptr) g_source_destroy(pending);
-    g_main_context_unref(context);
   }
   Registration(const Registration &) = delete;
   Registration &operator=(const Registration &) = delete;
 
   void watch(const std::filesystem::path &file) {
-    GFile *carrier = g_file_new_for_path(file.c_str());
-    monitor = g_file_monitor_file(carrier, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
-    g_object_unref(carrier);
-    if (monitor != nullptr) g_signal_connect(monitor, "changed", G_CALLBACK(&Registration::on_event), this);
+    const GObjectOwner<GFile> carrier(g_file_new_for_path(file.c_str()));
+    monitor.reset(g_file_monitor_file(carrier.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
+    if (monitor) g_signal_connect(monitor.get(), "changed", G_CALLBACK(&Registration::on_event), this);
   }
 
   static void on_event(GFileMonitor *, GFile *, GFile *, GFileMonitorEvent event, gpointer data) {
@@ -70,7 +67,7 @@ struct DistributedNotificationCenter::Registration {
     if (pending != nullptr) g_source_destroy(pending);
     pending = g_timeout_source_new(kCoalescingMilliseconds);
     g_source_set_callback(pending, &Registration::fire, this, nullptr);
-    g_source_attach(pending, context);
+    g_source_attach(pending, context.get());
     g_source_unref(pending);
   }
 

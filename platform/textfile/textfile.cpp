@@ -1,9 +1,10 @@
 #include "platform/textfile/textfile.hpp"
 
+#include "platform/glib_owners.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <glib.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,13 +40,9 @@ bool read_all(int fd, std::size_t limit, std::string &out) {
   }
 }
 
-struct GFreeDeleter {
-  void operator()(gchar *text) const { g_free(text); }
-};
-
 std::optional<std::string> convert_utf16(std::string_view bytes, const char *encoding) {
   gsize written = 0;
-  std::unique_ptr<gchar, GFreeDeleter> converted(
+  GTextOwner converted(
       g_convert(bytes.data(), static_cast<gssize>(bytes.size()), "UTF-8", encoding, nullptr, &written, nullptr));
   if (!converted) return std::nullopt;
   return std::string(converted.get(), written);

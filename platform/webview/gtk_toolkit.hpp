@@ -22,7 +22,7 @@ class GtkRootView final : public RootView {
   GtkWidget *widget() const { return GTK_WIDGET(box_.get()); }
 
  private:
-  GObjectPtr<GtkBox> box_;
+  GObjectOwner<GtkBox> box_;
 };
 
 class GtkToolkit final : public ViewToolkit {

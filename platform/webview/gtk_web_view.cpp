@@ -38,7 +38,7 @@ NavigationAction navigation_action(WebKitNavigationPolicyDecision *decision) {
 // navigation go on, as an unanswered decision would.
 DecisionHandler decision_handler(WebKitPolicyDecision *decision) {
   struct Pending {
-    GObjectPtr<WebKitPolicyDecision> decision;
+    GObjectOwner<WebKitPolicyDecision> decision;
     bool answered = false;
     ~Pending() {
       if (!answered) webkit_policy_decision_use(decision.get());
@@ -128,18 +128,17 @@ void GtkWebView::reloadHTMLString(const std::string &html, const std::optional<s
       webkitView(), "[window.scrollX, window.scrollY]", -1, kViewScriptWorld, nullptr, scripts_.get(),
       +[](GObject *source, GAsyncResult *result, gpointer data) {
         std::unique_ptr<Reload> reload(static_cast<Reload *>(data));
-        GError *error = nullptr;
-        JSCValue *position = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        const bool viewGone = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-        if (error != nullptr) g_error_free(error);
-        if (viewGone) return;
+        GError *failure = nullptr;
+        GObjectOwner<JSCValue> position(
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &failure));
+        const GErrorOwner error(failure);
+        if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
         std::optional<ScrollPosition> where;
-        if (position != nullptr && jsc_value_is_array(position)) {
-          GObjectPtr<JSCValue> x(jsc_value_object_get_property_at_index(position, 0));
-          GObjectPtr<JSCValue> y(jsc_value_object_get_property_at_index(position, 1));
+        if (position && jsc_value_is_array(position.get())) {
+          GObjectOwner<JSCValue> x(jsc_value_object_get_property_at_index(position.get(), 0));
+          GObjectOwner<JSCValue> y(jsc_value_object_get_property_at_index(position.get(), 1));
           where = ScrollPosition{jsc_value_to_double(x.get()), jsc_value_to_double(y.get())};
         }
-        if (position != nullptr) g_object_unref(position);
         reload->view->loadHTMLString(reload->html, reload->baseURL);
         reload->view->scrollToRestore_ = where;
       },

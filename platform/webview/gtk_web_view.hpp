@@ -57,16 +57,16 @@ class GtkWebView final : public WebView {
   Rect frame_;
   bool hidden_ = false;
   WebPreferences preferences_;
-  GObjectPtr<GtkFrame> frameWidget_;
+  GObjectOwner<GtkFrame> frameWidget_;
   // A reference of its own: closing the window destroys the frame's child,
   // and the signals must still be disconnected from a live object.
-  GObjectPtr<WebKitWebView> webkitView_;
-  GObjectPtr<GtkCssProvider> borderStyle_;
+  GObjectOwner<WebKitWebView> webkitView_;
+  GObjectOwner<GtkCssProvider> borderStyle_;
   bool loadFailed_ = false;
   // Where the reader was when the page was replaced, until the new one is in.
   std::optional<ScrollPosition> scrollToRestore_;
   // Ends the view's own scripts that are still running when it goes.
-  GObjectPtr<GCancellable> scripts_;
+  GObjectOwner<GCancellable> scripts_;
   std::weak_ptr<NavigationDelegate> navigationDelegate_;
   std::weak_ptr<FrameLoadDelegate> frameLoadDelegate_;
 };

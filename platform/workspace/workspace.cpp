@@ -10,11 +10,9 @@ Workspace &Workspace::sharedWorkspace() {
 }
 
 bool Workspace::openURL(const std::string &url) {
-  GError *error = nullptr;
   // The URL goes to the handler as one argument of its desktop entry's
   // command line; no shell is involved.
-  gboolean launched = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
-  if (error != nullptr) g_error_free(error);
+  gboolean launched = g_app_info_launch_default_for_uri(url.c_str(), nullptr, nullptr);
   return launched != FALSE;
 }
 

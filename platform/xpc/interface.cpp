@@ -11,7 +11,7 @@ Interface::Interface(std::string_view introspectionXml, std::string_view interfa
   ErrorSlot error;
   GDBusNodeInfo *node = g_dbus_node_info_new_for_xml(std::string(introspectionXml).c_str(), error.out());
   if (node == nullptr) throw std::invalid_argument("bad interface description: " + error.message());
-  node_.reset(node, GDBusNodeInfoUnref());
+  node_ = GDBusNodeInfoOwner(node);
   info_ = g_dbus_node_info_lookup_interface(node, name_.c_str());
   if (info_ == nullptr) throw std::invalid_argument("the description has no interface " + name_);
 }

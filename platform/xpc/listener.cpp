@@ -19,7 +19,7 @@ constexpr guint32 kRequestNamePrimaryOwner = 1;
 
 std::optional<uid_t> unixUserOf(GDBusConnection *bus, const char *peer) {
   ErrorSlot error;
-  GVariantPtr reply(g_dbus_connection_call_sync(bus, kBusName, kBusPath, kBusInterface, "GetConnectionUnixUser",
+  GVariantOwner reply(g_dbus_connection_call_sync(bus, kBusName, kBusPath, kBusInterface, "GetConnectionUnixUser",
                                                 g_variant_new("(s)", peer), G_VARIANT_TYPE("(u)"),
                                                 G_DBUS_CALL_FLAGS_NONE, -1, nullptr, error.out()));
   if (!reply) return std::nullopt;
@@ -167,7 +167,7 @@ bool Listener::connect() {
 
 bool Listener::ownName() {
   ErrorSlot error;
-  GVariantPtr reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "RequestName",
+  GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "RequestName",
                                                 g_variant_new("(su)", serviceName_.c_str(), kRequestNameDoNotQueue),
                                                 G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
                                                 error.out()));
@@ -185,7 +185,7 @@ bool Listener::ownName() {
 // that a client racing the idle end still gets its answer; later calls
 // start a new instance of the service.
 void Listener::releaseNameAndDrain() {
-  GVariantPtr reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "ReleaseName",
+  GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "ReleaseName",
                                                 g_variant_new("(s)", serviceName_.c_str()), G_VARIANT_TYPE("(u)"),
                                                 G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
   while (g_main_context_iteration(context_.get(), FALSE)) {

@@ -71,9 +71,9 @@ class Listener {
   ListenerDelegate *delegate_ = nullptr;
   std::chrono::milliseconds idleTimeout_{0};
 
-  GMainContextPtr context_;
-  GMainLoopPtr loop_;
-  GObjectPtr<GDBusConnection> bus_;
+  GMainContextOwner context_;
+  GMainLoopOwner loop_;
+  GObjectOwner<GDBusConnection> bus_;
   guint subtreeRegistration_ = 0;
   guint peerWatch_ = 0;
   gulong closedHandler_ = 0;

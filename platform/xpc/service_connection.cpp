@@ -32,7 +32,7 @@ bool ServiceConnection::ensureConnected() {
   return true;
 }
 
-GVariantPtr ServiceConnection::call(const std::string &interfaceName, const std::string &method, GVariant *arguments,
+GVariantOwner ServiceConnection::call(const std::string &interfaceName, const std::string &method, GVariant *arguments,
                                   const GVariantType *replyType) {
   if (!ensureConnected()) {
     if (arguments != nullptr) g_variant_unref(g_variant_ref_sink(arguments));
@@ -40,7 +40,7 @@ GVariantPtr ServiceConnection::call(const std::string &interfaceName, const std:
   }
   ErrorSlot error;
   auto timeout = static_cast<gint>(callTimeout_.count() > 0 ? callTimeout_.count() : 1);
-  GVariantPtr reply(g_dbus_connection_call_sync(bus_.get(), serviceName_.c_str(), objectPath_.c_str(),
+  GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), serviceName_.c_str(), objectPath_.c_str(),
                                                 interfaceName.c_str(), method.c_str(), arguments, replyType,
                                                 G_DBUS_CALL_FLAGS_NONE, timeout, nullptr, error.out()));
   if (!reply) fail(error.message());

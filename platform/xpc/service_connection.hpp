@@ -33,7 +33,7 @@ class ServiceConnection {
 
   // Sends one call and waits for its answer; none on any failure (told to
   // the error handler). `arguments` may be floating and is consumed.
-  GVariantPtr call(const std::string &interfaceName, const std::string &method, GVariant *arguments,
+  GVariantOwner call(const std::string &interfaceName, const std::string &method, GVariant *arguments,
                  const GVariantType *replyType);
 
   // Closes the connection to the bus; the next call opens a new one.
@@ -47,7 +47,7 @@ class ServiceConnection {
   std::string objectPath_;
   ErrorHandler errorHandler_;
   std::chrono::milliseconds callTimeout_ = kDefaultCallTimeout;
-  GObjectPtr<GDBusConnection> bus_;
+  GObjectOwner<GDBusConnection> bus_;
 };
 
 }  // namespace sorvane::platform::xpc

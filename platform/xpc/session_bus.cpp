@@ -2,19 +2,18 @@
 
 namespace sorvane::platform::xpc {
 
-GObjectPtr<GDBusConnection> openPrivateSessionBus(std::string &failure) {
+GObjectOwner<GDBusConnection> openPrivateSessionBus(std::string &failure) {
   ErrorSlot error;
-  gchar *address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out());
-  if (address == nullptr) {
+  GTextOwner address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+  if (!address) {
     failure = "no session bus: " + error.message();
     return nullptr;
   }
-  GObjectPtr<GDBusConnection> bus(g_dbus_connection_new_for_address_sync(
-      address,
+  GObjectOwner<GDBusConnection> bus(g_dbus_connection_new_for_address_sync(
+      address.get(),
       static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
       nullptr, nullptr, error.out()));
-  g_free(address);
   if (!bus) {
     failure = "cannot reach the session bus: " + error.message();
     return nullptr;

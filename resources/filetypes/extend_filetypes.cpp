@@ -10,6 +10,7 @@
 // extensions only it has) mapped to that definition. A name that Debian's mapping, the alias table
 // or a definition of its own already decides is never claimed.
 #include "tintara/language_aliases.hpp"
+#include "tintara/lua_owner.hpp"
 
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -51,13 +51,9 @@ std::string read_file(const std::string &path) {
   return text.str();
 }
 
-struct LuaClose {
-  void operator()(lua_State *L) const { lua_close(L); }
-};
-
 // Extension -> definition, as Debian's mapping lists them (the first wins).
 std::map<std::string, std::string> debian_extensions(const std::string &path) {
-  std::unique_ptr<lua_State, LuaClose> lua(luaL_newstate());
+  tintara::LuaStateOwner lua(luaL_newstate());
   lua_State *L = lua.get();
   if (L == nullptr) throw std::runtime_error("no Lua state");
   if (luaL_loadfilex(L, path.c_str(), "t") != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {

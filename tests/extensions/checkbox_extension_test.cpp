@@ -3,17 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace sorvane::testing;
-
-struct ExtensionFree {
-  void operator()(cmark_syntax_extension *extension) const { cmark_syntax_extension_free(cmark_get_default_mem_allocator(), extension); }
-};
 
 // Nothing registers the extension: a caller makes it and attaches it itself.
 class CheckboxExtension : public ::testing::Test {
@@ -33,7 +28,7 @@ class CheckboxExtension : public ::testing::Test {
     return render(parser.get(), document.get(), CMARK_OPT_DEFAULT);
   }
 
-  static inline std::unique_ptr<cmark_syntax_extension, ExtensionFree> extension_;
+  static inline sorvane::extensions::CmarkExtensionOwner extension_;
 };
 
 TEST_F(CheckboxExtension, BoxesOpeningAListItem) {
@@ -52,12 +47,11 @@ TEST_F(CheckboxExtension, BracketsElsewhereStayText) {
 
 std::vector<cmark_node *> nodes_below(cmark_node *root) {
   std::vector<cmark_node *> nodes;
-  cmark_iter *iterator = cmark_iter_new(root);
+  sorvane::extensions::CmarkIterOwner iterator(cmark_iter_new(root));
   cmark_event_type event;
-  while ((event = cmark_iter_next(iterator)) != CMARK_EVENT_DONE) {
-    if (event == CMARK_EVENT_ENTER) nodes.push_back(cmark_iter_get_node(iterator));
+  while ((event = cmark_iter_next(iterator.get())) != CMARK_EVENT_DONE) {
+    if (event == CMARK_EVENT_ENTER) nodes.push_back(cmark_iter_get_node(iterator.get()));
   }
-  cmark_iter_free(iterator);
   return nodes;
 }
 

@@ -95,11 +95,11 @@ TEST_F(EmojiExtension, LastSetterRules) {
 // A record-less extension (one made without create_emoji_extension) reads as
 // glyph mode; the setter then makes the record.
 TEST_F(EmojiExtension, MissingRecordMeansGlyphs) {
-  cmark_syntax_extension *bare = cmark_syntax_extension_new("bare-emoji");
+  const sorvane::extensions::CmarkExtensionOwner owned(cmark_syntax_extension_new("bare-emoji"));
+  cmark_syntax_extension *bare = owned.get();
   EXPECT_TRUE(cmark_syntax_extension_emoji_get_use_characters(bare));
   cmark_syntax_extension_emoji_set_use_characters(bare, false);
   EXPECT_FALSE(cmark_syntax_extension_emoji_get_use_characters(bare));
-  cmark_syntax_extension_free(cmark_get_default_mem_allocator(), bare);
 }
 
 }  // namespace

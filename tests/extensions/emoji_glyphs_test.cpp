@@ -1,18 +1,18 @@
 #include "extensions/emoji_glyphs.h"
 #include "extensions/emoji_table.h"
+#include "platform/heap_text.hpp"
 #include "platform/log/log.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
 
 template <typename T>
-std::unique_ptr<T, decltype(&std::free)> owned(T *p) {
-  return {p, &std::free};
+sorvane::platform::HeapPointer<T> owned(T *p) {
+  return sorvane::platform::HeapPointer<T>(p);
 }
 
 TEST(EmojiGlyphs, RebuiltFromTheAddressWithoutJoinersAndSelectors) {

@@ -206,19 +206,17 @@ TEST_F(InlineImagePass, WithoutRawHtmlOnlyTypesTheRendererKeepsAreEmbedded) {
 }
 
 TEST_F(InlineImagePass, MergesAdjacentTextNodes) {
-  cmark_parser *parser = cmark_parser_new(CMARK_OPT_DEFAULT);
-  cmark_parser_attach_syntax_extension(parser, extension());
+  sorvane::extensions::CmarkParserOwner parser(cmark_parser_new(CMARK_OPT_DEFAULT));
+  cmark_parser_attach_syntax_extension(parser.get(), extension());
   const std::string markdown = "a [b c\n";
-  cmark_parser_feed(parser, markdown.data(), markdown.size());
-  cmark_node *document = cmark_parser_finish(parser);
-  cmark_node *paragraph = cmark_node_first_child(document);
+  cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
+  sorvane::extensions::CmarkNodeOwner document(cmark_parser_finish(parser.get()));
+  cmark_node *paragraph = cmark_node_first_child(document.get());
   ASSERT_NE(paragraph, nullptr);
   cmark_node *text = cmark_node_first_child(paragraph);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(cmark_node_next(text), nullptr);
   EXPECT_STREQ(cmark_node_get_literal(text), "a [b c");
-  cmark_node_free(document);
-  cmark_parser_free(parser);
 }
 
 }  // namespace

@@ -68,12 +68,12 @@ TEST_F(InlineImageSettings, StartsEmptyAndKeepsWhatTheSettersStore) {
 }
 
 TEST_F(InlineImageSettings, SettersCreateTheRecordOfABareExtension) {
-  cmark_syntax_extension *bare = cmark_syntax_extension_new("inlineimage");
+  const sorvane::extensions::CmarkExtensionOwner owned(cmark_syntax_extension_new("inlineimage"));
+  cmark_syntax_extension *bare = owned.get();
   EXPECT_EQ(cmark_syntax_extension_inlineimage_get_wd(bare), nullptr);
   EXPECT_EQ(cmark_syntax_extension_inlineimage_get_mime_context(bare), nullptr);
   cmark_syntax_extension_inlineimage_set_wd(bare, "/tmp");
   EXPECT_STREQ(cmark_syntax_extension_inlineimage_get_wd(bare), "/tmp");
-  cmark_syntax_extension_free(cmark_get_default_mem_allocator(), bare);
 }
 
 TEST_F(InlineImageSettings, RegisteredUnderItsName) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "extensions/base64.h"
+#include "extensions/cmark_owners.hpp"
 #include "extensions/inlineimage.h"
 
 #include <cmark-gfm.h>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,12 +60,6 @@ struct MimeByName {
 
 class InlineImageTest : public ::testing::Test {
  protected:
-  struct ExtensionFree {
-    void operator()(cmark_syntax_extension *extension) const {
-      cmark_syntax_extension_free(cmark_get_default_mem_allocator(), extension);
-    }
-  };
-
   void SetUp() override {
     char pattern[] = "/tmp/sorvane-inlineimage-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -86,20 +80,18 @@ class InlineImageTest : public ::testing::Test {
   // Parses and renders; standard error of the whole run lands in stderr_.
   std::string render(const std::string &markdown, int options = CMARK_OPT_UNSAFE) {
     ::testing::internal::CaptureStderr();
-    cmark_parser *parser = cmark_parser_new(options);
-    cmark_parser_attach_syntax_extension(parser, extension());
-    cmark_parser_feed(parser, markdown.data(), markdown.size());
-    cmark_node *document = cmark_parser_finish(parser);
-    char *html = cmark_render_html(document, options, cmark_parser_get_syntax_extensions(parser));
+    sorvane::extensions::CmarkParserOwner parser(cmark_parser_new(options));
+    cmark_parser_attach_syntax_extension(parser.get(), extension());
+    cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
+    sorvane::extensions::CmarkNodeOwner document(cmark_parser_finish(parser.get()));
+    char *html = cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get()));
     std::string result(html);
     std::free(html);
-    cmark_node_free(document);
-    cmark_parser_free(parser);
     stderr_ = ::testing::internal::GetCapturedStderr();
     return result;
   }
 
-  std::unique_ptr<cmark_syntax_extension, ExtensionFree> extension_{create_inlineimage_extension()};
+  sorvane::extensions::CmarkExtensionOwner extension_{create_inlineimage_extension()};
   MimeByName mime_;
   fs::path folder_;
   std::string cwd_before_;

@@ -1,6 +1,7 @@
 // HTML shapes of the renderer: one row per rule that differs from a plain
 // CommonMark reading or that hooks and options change.
 #include "extensions/html_renderer.h"
+#include "platform/heap_text.hpp"
 #include "tests/extensions/renderer_support.hpp"
 
 #include <gmock/gmock.h>
@@ -148,12 +149,10 @@ TEST(RendererTaskLists, DeepNestingMarksEveryListAboveTheItemOnly) {
 }
 
 TEST(RendererResult, EmptyTreeGivesAnEmptyTextNotNull) {
-  cmark_node *document = cmark_node_new(CMARK_NODE_DOCUMENT);
-  char *html = sorvane_render_html(document, 0, nullptr);
+  const sorvane::extensions::CmarkNodeOwner document(cmark_node_new(CMARK_NODE_DOCUMENT));
+  const sorvane::platform::HeapText html(sorvane_render_html(document.get(), 0, nullptr));
   ASSERT_NE(html, nullptr);
-  EXPECT_STREQ(html, "");
-  free(html);
-  cmark_node_free(document);
+  EXPECT_STREQ(html.get(), "");
 }
 
 TEST(RendererFootnotes, EachFootnoteGetsOneBackReference) {

@@ -2,27 +2,22 @@
 // cmark_render_html, as the rendering pipeline does.
 #pragma once
 
+#include "extensions/cmark_owners.hpp"
+
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm.h>
 
 #include <cstdlib>
 #include <initializer_list>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace sorvane::testing {
 
-struct ParserFree {
-  void operator()(cmark_parser *parser) const { cmark_parser_free(parser); }
-};
-struct NodeFree {
-  void operator()(cmark_node *node) const { cmark_node_free(node); }
-};
-using Parser = std::unique_ptr<cmark_parser, ParserFree>;
-using Document = std::unique_ptr<cmark_node, NodeFree>;
+using Parser = extensions::CmarkParserOwner;
+using Document = extensions::CmarkNodeOwner;
 
 inline std::string take_text(char *text) {
   std::string result(text ? text : "");

@@ -1,5 +1,6 @@
 // The settings record of the highlighting extension: creation on first use,
 // owned copies of texts, and values that stay from one render to the next.
+#include "extensions/cmark_owners.hpp"
 #include "extensions/syntax_highlight.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -7,17 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace {
 
-struct ExtensionFree {
-  void operator()(cmark_syntax_extension *extension) const {
-    cmark_syntax_extension_free(cmark_get_default_mem_allocator(), extension);
-  }
-};
-using Extension = std::unique_ptr<cmark_syntax_extension, ExtensionFree>;
+using Extension = sorvane::extensions::CmarkExtensionOwner;
 
 TEST(SyntaxHighlightSettings, GettersOfAnExtensionWithoutRecordAnswerZero) {
   Extension bare(cmark_syntax_extension_new("bare"));

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@ constexpr const char *kDocument = "# Title here\n\nsome text\n\n> quoted *text* 
 
 template <typename Visit>
 void for_each_entered(cmark_node *root, Visit visit) {
-  std::unique_ptr<cmark_iter, decltype(&cmark_iter_free)> iter(cmark_iter_new(root), cmark_iter_free);
+  sorvane::extensions::CmarkIterOwner iter(cmark_iter_new(root));
   for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
     if (event == CMARK_EVENT_ENTER) visit(cmark_iter_get_node(iter.get()));
   }
@@ -61,12 +60,7 @@ cmark_node *probe(cmark_syntax_extension *, cmark_parser *, cmark_node *root) {
   return root;
 }
 
-struct ExtensionFree {
-  void operator()(cmark_syntax_extension *extension) const {
-    cmark_syntax_extension_free(cmark_get_default_mem_allocator(), extension);
-  }
-};
-using Extension = std::unique_ptr<cmark_syntax_extension, ExtensionFree>;
+using Extension = sorvane::extensions::CmarkExtensionOwner;
 
 Extension other_extension(const char *name, cmark_postprocess_func postprocess) {
   Extension extension(cmark_syntax_extension_new(name));

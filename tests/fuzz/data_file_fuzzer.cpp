@@ -2,6 +2,7 @@
 // which run them in libtintara's Lua sandbox. Every input is read as both. A
 // theme that reads is also written out as the plain tables the engine gets,
 // and that text must read back to itself.
+#include "platform/c_owner.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/theme_reader.hpp"
 #include "tintara/theme_records.hpp"
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -44,11 +44,11 @@ void write(const fs::path &path, const std::string &text) {
   out << text;
 }
 
-using Theme = std::unique_ptr<HTheme, void (*)(HTheme *)>;
+using Theme = sorvane::platform::COwner<HTheme, tintara::release_theme>;
 
 Theme evaluate(const fs::path &path) {
   std::string error;
-  return Theme(tintara::evaluate_theme_file(path.string(), error), tintara::release_theme);
+  return Theme(tintara::evaluate_theme_file(path.string(), error));
 }
 
 }  // namespace

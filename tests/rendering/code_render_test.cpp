@@ -2,11 +2,11 @@
 #include "render_support.hpp"
 
 #include "platform/appearance/interface_style.hpp"
+#include "platform/heap_text.hpp"
 #include "platform/log/log.hpp"
 #include "tintara/tintara.h"
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 using namespace std::string_literals;
@@ -21,7 +21,7 @@ std::string currentTheme() {
 }
 
 std::string heapText(char *text) {
-  std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
+  const sorvane::platform::HeapText owned(text);
   return owned ? owned.get() : "";
 }
 

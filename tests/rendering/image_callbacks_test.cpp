@@ -1,7 +1,9 @@
 // The MIME and raw-HTML callbacks of the inline-image extension.
 #include "rendering/image_callbacks.hpp"
 
+#include "extensions/cmark_owners.hpp"
 #include "platform/bundle/bundle.hpp"
+#include "platform/heap_text.hpp"
 #include "platform/log/log.hpp"
 #include "tests/rendering/render_support.hpp"
 #include "tests/rendering/settings_test_access.hpp"
@@ -172,23 +174,24 @@ TEST_F(ImageCallbacks, SourcesAreTakenLiterallyAfterDecodingCharacterReferences)
 }
 
 TEST_F(ImageCallbacks, RawHtmlOfARenderedDocumentKeepsItsStructure) {
-  cmark_syntax_extension *extension = create_inlineimage_extension();
+  const sorvane::extensions::CmarkExtensionOwner owned_extension(create_inlineimage_extension());
+  cmark_syntax_extension *extension = owned_extension.get();
   cmark_syntax_extension_inlineimage_set_wd(extension, kImages.c_str());
   cmark_syntax_extension_inlineimage_set_mime_callback(extension, sorvane::mimeTypeCallback, nullptr);
   cmark_syntax_extension_inlineimage_set_unsafe_html_processor_callback(extension, sorvane::unsafeHTMLProcessorCallback,
                                                                         nullptr);
   const std::string markdown =
       "<div align=\"center\">\n<img src=\"logo.svg\">\n\n# Title\n\n</div>\n\n![p](img/pixel.png)\n";
-  cmark_parser *parser = cmark_parser_new(CMARK_OPT_UNSAFE);
-  cmark_parser_attach_syntax_extension(parser, extension);
-  cmark_parser_feed(parser, markdown.data(), markdown.size());
-  cmark_node *document = cmark_parser_finish(parser);
-  char *html = cmark_render_html(document, CMARK_OPT_UNSAFE, cmark_parser_get_syntax_extensions(parser));
-  const std::string page(html);
-  std::free(html);
-  cmark_node_free(document);
-  cmark_parser_free(parser);
-  cmark_syntax_extension_free(cmark_get_default_mem_allocator(), extension);
+  std::string page;
+  {
+    const sorvane::extensions::CmarkParserOwner parser(cmark_parser_new(CMARK_OPT_UNSAFE));
+    cmark_parser_attach_syntax_extension(parser.get(), extension);
+    cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
+    const sorvane::extensions::CmarkNodeOwner document(cmark_parser_finish(parser.get()));
+    const sorvane::platform::HeapText html(
+        cmark_render_html(document.get(), CMARK_OPT_UNSAFE, cmark_parser_get_syntax_extensions(parser.get())));
+    page = html.get();
+  }
 
   EXPECT_THAT(page, HasSubstr("<div align=\"center\">\n<img src=\"" + data_url(kImages / "logo.svg") + "\">\n"));
   EXPECT_THAT(page, HasSubstr("<h1>Title</h1>\n</div>\n"));

@@ -2,12 +2,12 @@
 #include "render_support.hpp"
 
 #include "extensions/syntax_highlight.h"
+#include "platform/heap_text.hpp"
 #include "tintara/tintara.h"
 
 #include <cmark-gfm-extension_api.h>
 
 #include <cstdlib>
-#include <memory>
 #include <regex>
 #include <string>
 
@@ -17,7 +17,7 @@ using sorvane::test::PipelineTest;
 namespace {
 
 std::string heapText(char *text) {
-  std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
+  const sorvane::platform::HeapText owned(text);
   return owned ? owned.get() : "";
 }
 

@@ -2,6 +2,7 @@
 // configuration of the code-highlighting extension.
 #include "render_support.hpp"
 
+#include "extensions/cmark_owners.hpp"
 #include "extensions/syntax_highlight.h"
 #include "platform/appearance/interface_style.hpp"
 #include "platform/log/log.hpp"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,13 +21,9 @@ using sorvane::test::PipelineTest;
 
 namespace {
 
-struct ParserFree {
-  void operator()(cmark_parser *parser) const { cmark_parser_free(parser); }
-};
-
 std::vector<cmark_syntax_extension *> attachedExtensions(Settings &settings, Appearance appearance = Appearance::light) {
   cmark_gfm_core_extensions_ensure_registered();
-  std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(0));
+  extensions::CmarkParserOwner parser(cmark_parser_new(0));
   rendering::attachLeadingExtensions(parser.get(), settings);
   rendering::attachTrailingExtensions(parser.get(), settings, appearance, "/tmp");
   std::vector<cmark_syntax_extension *> attached;

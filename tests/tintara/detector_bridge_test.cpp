@@ -2,6 +2,8 @@
 #include "tintara/detector/detector.hpp"
 #include "tintara/guessing.h"
 
+#include "platform/heap_text.hpp"
+
 #include "detector_support.hpp"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 using tintara::detector::GetLanguagesByContent2;
@@ -22,7 +23,7 @@ class DetectorBridge : public ::testing::Test {
 };
 
 std::string guess(const char *code) {
-  std::unique_ptr<char, decltype(&std::free)> answer(detector_guess_language(code), &std::free);
+  const sorvane::platform::HeapText answer(detector_guess_language(code));
   EXPECT_NE(answer, nullptr);
   return answer ? std::string(answer.get()) : std::string("<NULL>");
 }
@@ -113,7 +114,7 @@ TEST_F(DetectorBridge, ViewIsReadInPlaceWithoutItsTerminator) {
   initDetectorEngine();
   const std::string code = "#!/usr/bin/env python3\nprint(1)\nGARBAGE";
   const TintaraByteView view{code.data(), static_cast<int64_t>(code.size() - 7), static_cast<int64_t>(code.size() - 7)};
-  std::unique_ptr<char, decltype(&std::free)> answer(guessWithDetector(view), &std::free);
+  const sorvane::platform::HeapText answer(guessWithDetector(view));
   EXPECT_STREQ(answer.get(), "python");
 }
 

@@ -1,5 +1,6 @@
 #include "tintara/guessing.h"
 
+#include "platform/heap_text.hpp"
 #include "platform/log/log.hpp"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 const std::string kFiles = std::string(SORVANE_TEST_FIXTURES) + "/guessing_files";
 
 std::string owned(char *text) {
-  std::unique_ptr<char, decltype(&std::free)> holder(text, &std::free);
+  const sorvane::platform::HeapText holder(text);
   return text != nullptr ? std::string(text) : std::string("<NULL>");
 }
 

@@ -7,10 +7,6 @@ namespace {
 constexpr uint32_t kMatchLimit = 200'000;
 constexpr uint32_t kDepthLimit = 10'000;
 
-struct MatchDataFree {
-  void operator()(pcre2_match_data *data) const { pcre2_match_data_free(data); }
-};
-
 // Length of an inline flag group's letters at `pattern[start]` ("(?im)" or
 // "(?i-m:"), or 0 when none starts there.
 std::size_t flag_group_length(std::string_view pattern, std::size_t start) {
@@ -97,7 +93,7 @@ void RubyPattern::compile_when_used_again() const {
 bool RubyPattern::search(std::string_view text) const {
   if (!code_) return false;
   compile_when_used_again();
-  std::unique_ptr<pcre2_match_data, MatchDataFree> data(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
+  sorvane::platform::Pcre2MatchDataOwner data(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
   if (!data) return false;
   const int result = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
                                  data.get(), context_.get());
@@ -107,7 +103,7 @@ bool RubyPattern::search(std::string_view text) const {
 std::string RubyPattern::capture(std::string_view text) const {
   if (!code_) return {};
   compile_when_used_again();
-  std::unique_ptr<pcre2_match_data, MatchDataFree> data(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
+  sorvane::platform::Pcre2MatchDataOwner data(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
   if (!data) return {};
   const int result = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
                                  data.get(), context_.get());

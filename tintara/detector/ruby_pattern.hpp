@@ -4,9 +4,8 @@
 #pragma once
 
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
+#include "platform/pcre2_owners.hpp"
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,19 +27,13 @@ class RubyPattern {
   std::string capture(std::string_view text) const;
 
  private:
-  struct CodeFree {
-    void operator()(pcre2_code *code) const { pcre2_code_free(code); }
-  };
-  struct ContextFree {
-    void operator()(pcre2_match_context *context) const { pcre2_match_context_free(context); }
-  };
   void compile_when_used_again() const;
 
-  std::unique_ptr<pcre2_code, CodeFree> code_;
+  sorvane::platform::Pcre2CodeOwner code_;
   // Searches so far; like the rest of the library, a pattern is used from
   // one thread at a time.
   mutable int uses_ = 0;
-  std::unique_ptr<pcre2_match_context, ContextFree> context_;
+  sorvane::platform::Pcre2MatchContextOwner context_;
   std::string error_;
 };
 

@@ -1,6 +1,7 @@
 #include "tintara/detector/convert/yaml_tree.hpp"
 
-#include <yaml.h>
+#include "platform/c_owner.hpp"
+#include "platform/yaml_owners.hpp"
 
 #include <cstdio>
 #include <stdexcept>
@@ -8,26 +9,17 @@
 namespace tintara::detector::convert {
 namespace {
 
-struct Parser {
-  yaml_parser_t parser{};
-  Parser() { yaml_parser_initialize(&parser); }
-  ~Parser() { yaml_parser_delete(&parser); }
-};
+using Parser = sorvane::platform::YamlParserOwner;
+using Event = sorvane::platform::YamlEventOwner;
 
-struct Event {
-  yaml_event_t event{};
-  ~Event() { yaml_event_delete(&event); }
-};
-
-struct FileCloser {
-  void operator()(std::FILE *file) const { std::fclose(file); }
-};
+// The standard library's functions may not be named as template arguments.
+void close_file(std::FILE *file) { std::fclose(file); }
 
 yaml_event_type_t next_event(Parser &parser, Event &event) {
-  if (!yaml_parser_parse(&parser.parser, &event.event)) {
-    throw std::runtime_error(std::string("YAML: ") + (parser.parser.problem ? parser.parser.problem : "parse error"));
+  if (!event.adopt(yaml_parser_parse(parser.get(), event.get()))) {
+    throw std::runtime_error(std::string("YAML: ") + (parser->problem ? parser->problem : "parse error"));
   }
-  return event.event.type;
+  return event->type;
 }
 
 YamlNode compose(Parser &parser, Event &first);
@@ -40,9 +32,9 @@ YamlNode compose_next(Parser &parser) {
 
 YamlNode compose(Parser &parser, Event &first) {
   YamlNode node;
-  switch (first.event.type) {
+  switch (first->type) {
     case YAML_SCALAR_EVENT:
-      node.text.assign(reinterpret_cast<const char *>(first.event.data.scalar.value), first.event.data.scalar.length);
+      node.text.assign(reinterpret_cast<const char *>(first->data.scalar.value), first->data.scalar.length);
       return node;
     case YAML_SEQUENCE_START_EVENT:
       node.kind = YamlNode::Kind::sequence;
@@ -74,10 +66,11 @@ const YamlNode *YamlNode::find(const std::string &key) const {
 }
 
 YamlNode read_yaml_file(const std::string &path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  const sorvane::platform::COwner<std::FILE, close_file> file(std::fopen(path.c_str(), "rb"));
   if (!file) throw std::runtime_error("cannot open " + path);
   Parser parser;
-  yaml_parser_set_input_file(&parser.parser, file.get());
+  if (!parser.adopt(yaml_parser_initialize(parser.get()))) throw std::runtime_error("YAML: out of memory");
+  yaml_parser_set_input_file(parser.get(), file.get());
   for (;;) {
     Event event;
     const auto type = next_event(parser, event);

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Highlighted pages side by side, each set in one interleaved run: sorvane_cli
+# against pandoc (gfm to a standalone html5 page), stock cmark-gfm (which
+# colours nothing) and hugo (a one-page and a 90-page site; it colours code
+# in-process).
+#
+#   bench/highlighted_pages.sh [BUILD_DIR] [ROUNDS]
+#
+# The pages come from bench/pages/make_pages.py: a 30 KB README with 32 fences
+# in the languages READMEs use, 200 fences in 25 languages, 5,555 one-line
+# fences (96 KB). The 90 documents are the first Markdown files under
+# /usr/share/doc (READMEs first, 1 KB to 1 MB each).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+rounds=${2:-15}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+for page in readme fences200 small5555; do python3 "$here/bench/pages/make_pages.py" $page >$page.md; done
+mkdir docs out
+{ find /usr/share/doc -iname 'readme*.md' -size +1k -size -1024k -type f | sort
+  find /usr/share/doc -name '*.md' ! -iname 'readme*' -size +1k -size -1024k -type f | sort; } | head -90 |
+  { n=0; while IFS= read -r file; do cp "$file" "docs/$(printf %02d $n)-$(basename "$file")"; n=$((n + 1)); done; }
+
+# A hugo site whose pages are the given Markdown files, each as a whole page.
+hugo_site() {
+  local site=$1; shift
+  mkdir -p "$site/layouts/_default" "$site/content"
+  printf '%s\n' 'baseURL = "http://localhost/"' \
+    'disableKinds = ["taxonomy", "term", "RSS", "sitemap", "robotsTXT", "404"]' \
+    '[markup.highlight]' '  codeFences = true' '  guessSyntax = false' >"$site/config.toml"
+  local page='<!doctype html><html><head><title>{{ .Title }}</title></head><body>{{ .Content }}</body></html>'
+  echo "$page" >"$site/layouts/_default/single.html"
+  echo "$page" >"$site/layouts/_default/list.html"
+  echo '<!doctype html><title>index</title>' >"$site/layouts/index.html"
+  local n=0
+  for file in "$@"; do
+    { printf -- '---\ntitle: "page %d"\n---\n' $n; cat "$file"; } >"$site/content/page$n.md"
+    n=$((n + 1))
+  done
+}
+hugo_site site1 readme.md
+hugo_site site90 docs/*.md
+
+# The appearance is decided by the global settings file, not asked of the desktop.
+mkdir -p config/sorvane
+echo '{"AppleInterfaceStyle": null}' >config/sorvane/global.json
+export HOME=$work XDG_CONFIG_HOME=$work/config
+cli=$build/Sorvane/bin/sorvane_cli
+pandoc="pandoc -f gfm -t html5 -s --metadata title=page"
+run() { "$build/bench/side_by_side" -n "$1" "${@:2}"; }
+
+echo "== README: $(stat -c %s readme.md) bytes, $(grep -c '^```[a-z]' readme.md) fences"
+run "$rounds" "$pandoc readme.md" "$cli readme.md" "hugo --quiet -s site1 -d h1" "cmark-gfm readme.md"
+echo "== 200 fences in 25 languages"
+run "$rounds" "$pandoc fences200.md" "$cli fences200.md"
+echo "== $(ls docs | wc -l) documents in one call, $(cat docs/*.md | grep -c '^ *```[a-z]*$' || true) fence lines"
+run $(( (rounds + 2) / 3 )) "hugo --quiet -s site90 -d h90" "$cli $(echo docs/*.md) -o out"
+echo "== 5,555 one-line fences, $(stat -c %s small5555.md) bytes"
+run $(( (rounds + 2) / 3 )) "$cli small5555.md"

@@ -1,0 +1,12 @@
+// The owner of a Lua state.
+#pragma once
+
+#include "platform/c_owner.hpp"
+
+#include <lua.hpp>
+
+namespace tintara {
+
+using LuaStateOwner = sorvane::platform::COwner<lua_State, lua_close>;
+
+}  // namespace tintara
