@@ -297,11 +297,13 @@ std::string fragment_settings(const Generator &generator) {
   return settings;
 }
 
+// By the definition's text, not its size and time: a file replaced by one of
+// the same size and time (`cp -p`, `rsync -t`, an unpacked archive) must not
+// be served the fragments of the file it replaced.
 std::string definition_identity(const std::string &file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return file;
-  return file + '\n' + std::to_string(info.st_size) + '\n' + std::to_string(info.st_mtim.tv_sec) + '.' +
-         std::to_string(info.st_mtim.tv_nsec);
+  const std::optional<std::string> text = read_file(file);
+  if (!text) return file;
+  return file + '\n' + std::to_string(text->size()) + '\n' + std::to_string(std::hash<std::string>{}(*text));
 }
 
 void colour_ahead(const Generator &generator, const std::vector<FragmentRequest> &requests) {

@@ -123,6 +123,28 @@ TEST_F(FragmentsAhead, FailingDefinitionLeavesEachFragmentItsStatusAndMessage) {
   EXPECT_EQ(messages_containing(sink, "Lua error ("), 1u);
 }
 
+TEST(FragmentsAheadDefinitions, DefinitionReplacedKeepingItsSizeAndTimeIsColouredAgain) {
+  sorvane::testing::TemporaryFolder folder;
+  const auto definition = [](const char *keyword) {
+    return std::string("Description=\"Swapped\"\nKeywords={ { Id=1, List={\"") + keyword + "\"} } }\n";
+  };
+  const auto file = folder.write("langDefs/swapped.lang", definition("alpha"));
+  highlight_init(folder.path().c_str());
+  highlight_init_generator();
+  const Block block{"alpha bravo\n", "swapped"};
+  prepare({block});
+  const std::string first = take(highlight_kept_fragment(block.code.c_str(), block.language.c_str()));
+  ASSERT_EQ(first, format(block).html);
+
+  const auto time = std::filesystem::last_write_time(file);
+  folder.write("langDefs/swapped.lang", definition("bravo"));
+  std::filesystem::last_write_time(file, time);
+  prepare({block});
+  const Formatted fresh = format(block);
+  EXPECT_NE(fresh.html, first);
+  EXPECT_EQ(take(highlight_kept_fragment(block.code.c_str(), block.language.c_str())), fresh.html);
+}
+
 TEST(DefinitionState, FunctionsThatKeepStateAreFound) {
   const std::pair<const char *, bool> cases[] = {
       {"function OnStateChange(o, n, t) hereDoc = t return n end", true},
