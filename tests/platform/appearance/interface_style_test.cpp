@@ -1,4 +1,5 @@
 #include "platform/appearance/interface_style.hpp"
+#include "platform/glib_owners.hpp"
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temporary_folder.hpp"
 
@@ -37,20 +38,19 @@ TEST_F(InterfaceStyle, GlobalFileDecidesWhenItHasTheKey) {
 
 TEST_F(InterfaceStyle, DesktopPreferenceForDarkGivesDark) {
   GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-  GSettingsSchema *schema =
-      source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE) : nullptr;
-  if (schema == nullptr || !g_settings_schema_has_key(schema, "color-scheme")) {
-    if (schema) g_settings_schema_unref(schema);
-    GTEST_SKIP() << "the desktop schema is not installed";
+  {
+    const sorvane::platform::COwner<GSettingsSchema, g_settings_schema_unref> schema(
+        source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE) : nullptr);
+    if (!schema || !g_settings_schema_has_key(schema.get(), "color-scheme")) {
+      GTEST_SKIP() << "the desktop schema is not installed";
+    }
   }
-  g_settings_schema_unref(schema);
   EXPECT_EQ(interface_style(), std::nullopt) << "the default scheme is not dark";
-  GSettings *settings = g_settings_new("org.gnome.desktop.interface");
-  g_settings_set_string(settings, "color-scheme", "prefer-dark");
+  const sorvane::platform::GObjectOwner<GSettings> settings(g_settings_new("org.gnome.desktop.interface"));
+  g_settings_set_string(settings.get(), "color-scheme", "prefer-dark");
   EXPECT_EQ(interface_style(), "Dark");
   writeGlobal(R"({"AppleInterfaceStyle": null})");
   EXPECT_EQ(interface_style(), std::nullopt) << "the global file wins";
-  g_object_unref(settings);
 }
 
 }  // namespace

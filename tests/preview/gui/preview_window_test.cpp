@@ -4,6 +4,7 @@
 // so, and the window closes cleanly. Runs under Xvfb on a private bus whose
 // portiva opens links in a recording browser (see CMakeLists.txt).
 #include "platform/bundle/bundle.hpp"
+#include "platform/glib_owners.hpp"
 #include "platform/webview/gtk_toolkit.hpp"
 #include "platform/webview/gtk_web_view.hpp"
 #include "preview/about_window.hpp"
@@ -55,13 +56,9 @@ std::string evaluate(WebKitWebView *view, const std::string &script) {
       view, script.c_str(), -1, "sorvane-test", nullptr, nullptr,
       +[](GObject *source, GAsyncResult *async, gpointer data) {
         auto &out = *static_cast<Result *>(data);
-        JSCValue *value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, nullptr);
-        if (value != nullptr) {
-          gchar *text = jsc_value_to_string(value);
-          out.text = text;
-          g_free(text);
-          g_object_unref(value);
-        }
+        const sorvane::platform::GObjectOwner<JSCValue> value(
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, nullptr));
+        if (value) out.text = sorvane::platform::GTextOwner(jsc_value_to_string(value.get())).get();
         out.done = true;
       },
       &result);
