@@ -55,15 +55,16 @@ struct Sample {
 
 // The definition that a language name leads to, as the highlighting takes
 // it; "" when it leads to none or to plain text.
-std::string definition_of(const tintara::DataDir &data, const std::string &name, const std::string &code) {
-  const std::string syntax = tintara::guessFileType(data, tintara::normalise_language_name(name), code);
+std::string definition_of(const sorvane::tintara::DataDir &data, const std::string &name, const std::string &code) {
+  const std::string syntax =
+      sorvane::tintara::guessFileType(data, sorvane::tintara::normalise_language_name(name), code);
   if (syntax.empty() || syntax == "txt" || syntax.find('/') != std::string::npos) return {};
-  return tintara::file_exists(data.lang_path(syntax + ".lang")) ? syntax : "";
+  return sorvane::tintara::file_exists(data.lang_path(syntax + ".lang")) ? syntax : "";
 }
 
-const tintara::DataDir &application_data() {
-  static const tintara::DataDir data = [] {
-    tintara::DataDir loaded;
+const sorvane::tintara::DataDir &application_data() {
+  static const sorvane::tintara::DataDir data = [] {
+    sorvane::tintara::DataDir loaded;
     loaded.init_search_directories(std::string(SORVANE_APP_DIR) + "/Contents/Resources/highlight/");
     loaded.load_file_type_config("filetypes");
     return loaded;
@@ -219,7 +220,7 @@ void report(const std::map<std::string, Tally> &tallies) {
 
 int main(int argc, char **argv) {
   const fs::path source = argc > 1 ? argv[1] : SORVANE_SOURCE_DIR;
-  tintara::detector::use_model_file(std::string(SORVANE_APP_DIR) + "/lib/tintara/detector.data");
+  sorvane::tintara::detector::use_model_file(std::string(SORVANE_APP_DIR) + "/lib/tintara/detector.data");
   const auto samples = collect(source);
   if (samples.empty()) {
     std::fprintf(stderr, "detector_bench: no samples below %s\n", source.c_str());

@@ -14,7 +14,7 @@
 
 extern char **environ;
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -245,4 +245,4 @@ ChildResult run_child(const ChildRequest &request) {
   return result;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 struct ChildRequest {
   std::vector<std::string> argv;   // argv[0] is the absolute path of the program
@@ -31,4 +31,4 @@ struct ChildResult {
 
 ChildResult run_child(const ChildRequest &request);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

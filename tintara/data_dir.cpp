@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -143,4 +143,4 @@ bool DataDir::load_file_type_config(const std::string &name) {
   return true;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 class DataDir {
  public:
@@ -52,4 +52,4 @@ DataDir &data_dir();
 // Whether a regular file exists at the path.
 bool file_exists(const std::string &path);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -44,4 +44,4 @@ Definition resolve_definition(const DataDir &data, std::string_view language, st
   return definition;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

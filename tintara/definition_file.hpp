@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 struct Definition {
   std::string syntax;  // the name messages give, also when the fallback is used
@@ -22,4 +22,4 @@ Definition resolve_definition(const DataDir &data, std::string_view language, st
 std::string syntax_of(const DataDir &data, std::string_view language, std::string_view code);
 std::string definition_file_of(const DataDir &data, const std::string &syntax);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <thread>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -104,4 +104,4 @@ void examine_definitions(const std::vector<std::string> &files, std::size_t work
   for (auto &[file, verdict] : unknown) verdicts()[file] = verdict;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

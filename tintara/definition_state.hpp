@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 enum class DefinitionState {
   none,          // fragments can share one loaded definition
@@ -25,4 +25,4 @@ bool definition_carries_state(const std::string &file);
 // threads, so that definition_carries_state answers them at once.
 void examine_definitions(const std::vector<std::string> &files, std::size_t workers);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -11,7 +11,7 @@
 #define SORVANE_HIGHLIGHT_PROGRAM "/usr/bin/highlight"
 #endif
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -118,4 +118,4 @@ const std::string &version_text() {
 
 }  // namespace engine
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 // A folder of our own inside the library's folder of the process, removed
 // with its contents.
@@ -50,4 +50,4 @@ const std::string &version_text();
 
 }  // namespace engine
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -1,6 +1,6 @@
 #include "tintara/engine_errors.hpp"
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::string engine_message(const std::string &err) {
   return trim(end == std::string::npos ? text : text.substr(0, end));
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

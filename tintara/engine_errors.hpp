@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 // "Lua error ( <text> ) in <file>" -> "<text>"; empty when not such a message.
 std::string lua_error_text(const std::string &err);
@@ -12,4 +12,4 @@ std::string regex_error_text(const std::string &err);
 // The engine's message without its "highlight: " prefix, on one line.
 std::string engine_message(const std::string &err);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

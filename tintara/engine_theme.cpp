@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -75,4 +75,4 @@ EngineTheme::~EngineTheme() {
     files.by_text.erase(entry);
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 class EngineTheme {
  public:
@@ -32,4 +32,4 @@ class EngineTheme {
   mutable std::string file_;
 };
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -59,4 +59,4 @@ void remove_folder_tree(const char *path) noexcept {
   if (path != nullptr && *path != '\0') remove_below(AT_FDCWD, path, 0);
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -2,10 +2,10 @@
 // safe inside a signal handler: no allocation, no locks, no stdio.
 #pragma once
 
-namespace tintara {
+namespace sorvane::tintara {
 
 // Removes the folder and its contents; a symbolic link inside is removed, never
 // followed. Whatever cannot be removed stays.
 void remove_folder_tree(const char *path) noexcept;
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

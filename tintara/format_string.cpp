@@ -22,34 +22,35 @@ char *fail(int *exit) {
 extern "C" char *highlight_format_string2(const char *code, const char *language, int *exit, int fragment) {
   int ignored_status = 0;
   if (exit == nullptr) exit = &ignored_status;
-  tintara::Generator *generator = tintara::generator_on_demand();
+  sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
   if (generator == nullptr) return fail(exit);
   if (code == nullptr) code = "";
   if (language == nullptr) language = "";
 
-  const tintara::Definition resolved = tintara::resolve_definition(tintara::data_dir(), language, code);
+  const sorvane::tintara::Definition resolved =
+      sorvane::tintara::resolve_definition(sorvane::tintara::data_dir(), language, code);
   const std::string &syntax = resolved.syntax;
-  const auto &log = tintara::library_log();
+  const auto &log = sorvane::tintara::library_log();
   if (resolved.file.empty()) {
     log.error("Unknown source file extension %{public}s", syntax);
     return fail(exit);
   }
   std::vector<std::string> options = generator->formatting_options(fragment != 0);
   options.push_back("--config-file=" + resolved.file);
-  tintara::ChildResult run = tintara::engine::run(options, code);
+  sorvane::tintara::ChildResult run = sorvane::tintara::engine::run(options, code);
   if (run.succeeded()) {
     *exit = 0;
-    return tintara::copy_to_c(run.out);
+    return sorvane::tintara::copy_to_c(run.out);
   }
   if (run.signal == SIGABRT) {
-    log.error("Regex error (%{public}s) in %{public}s.lang", tintara::regex_error_text(run.err), syntax);
+    log.error("Regex error (%{public}s) in %{public}s.lang", sorvane::tintara::regex_error_text(run.err), syntax);
   } else if (run.err.find("Lua error") != std::string::npos) {
-    log.error("Lua error (%{public}s) in %{public}s.lang", tintara::lua_error_text(run.err), syntax);
+    log.error("Lua error (%{public}s) in %{public}s.lang", sorvane::tintara::lua_error_text(run.err), syntax);
   } else if (!run.started) {
     log.error("Cannot run the highlighting engine: %{public}s", run.error);
   } else if (run.timed_out) {
     log.error("The highlighting engine took too long for %{public}s.lang", syntax);
-  } else if (std::string message = tintara::engine_message(run.err);
+  } else if (std::string message = sorvane::tintara::engine_message(run.err);
              message.empty() || message.find("Unknown source file extension") != std::string::npos) {
     log.error("Unknown source file extension %{public}s", syntax);
   } else {

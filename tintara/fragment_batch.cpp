@@ -20,7 +20,7 @@
 #include <system_error>
 #include <thread>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -317,4 +317,4 @@ void colour_ahead(const Generator &generator, const std::vector<FragmentRequest>
   keep_results(jobs);
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 struct FragmentRequest {
   std::string code;
@@ -27,4 +27,4 @@ std::string definition_identity(const std::string &file);
 // succeeded; fragments of a failed run are left to their formatting calls.
 void colour_ahead(const Generator &generator, const std::vector<FragmentRequest> &requests);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

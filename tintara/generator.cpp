@@ -2,7 +2,7 @@
 
 #include "tintara/tintara.h"
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::vector<std::string> Generator::style_sheet_options() const {
   return out;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 enum class WrapMode { none, simple };
 
@@ -74,4 +74,4 @@ std::unique_ptr<Generator> &generator();
 // when that failed.
 Generator *generator_on_demand();
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -1,6 +1,6 @@
 #include "tintara/kept_fragments.hpp"
 
-namespace tintara {
+namespace sorvane::tintara {
 
 const std::string *KeptFragments::lookup(const Table &table, std::string_view outer, std::string_view code) {
   auto group = table.find(outer);
@@ -56,4 +56,4 @@ KeptFragments &kept_fragments() {
   return *instance;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

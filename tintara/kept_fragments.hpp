@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 class KeptFragments {
  public:
@@ -44,4 +44,4 @@ class KeptFragments {
 
 KeptFragments &kept_fragments();
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

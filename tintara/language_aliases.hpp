@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLanguageAliases{{
     {"c++", "cpp"},
@@ -18,4 +18,4 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kL
     {"javascript", "js"},
 }};
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::string guessFileType(const DataDir &data, std::string_view name, std::strin
   return lowered;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

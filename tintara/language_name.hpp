@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 // Lower-cases, reduces a brace form ("{r, echo=FALSE}" -> "r") and applies the
 // alias table ("c++" -> "cpp", "m" -> "objc", ...).
@@ -20,4 +20,4 @@ std::string analyzeFile(const DataDir &data, std::string_view code);
 // else the name itself.
 std::string guessFileType(const DataDir &data, std::string_view name, std::string_view code);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -3,8 +3,8 @@
 
 #include "platform/log/log.hpp"
 
-namespace tintara {
+namespace sorvane::tintara {
 
 const sorvane::log::Handle &library_log();
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

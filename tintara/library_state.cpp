@@ -14,7 +14,7 @@
 bool inlineCSS = false;
 bool formattingEnabled = false;
 
-namespace tintara {
+namespace sorvane::tintara {
 
 const sorvane::log::Handle &library_log() {
   static const sorvane::log::Handle handle(SORVANE_BUNDLE_IDENTIFIER, "libtintara");
@@ -32,27 +32,27 @@ namespace {
 
 }  // namespace
 
-}  // namespace tintara
+}  // namespace sorvane::tintara
 
-using tintara::generator;
+using sorvane::tintara::generator;
 
 extern "C" void highlight_init(const char *path) {
   if (path == nullptr) return;
   const sorvane::platform::HeapText resolved(::realpath(path, nullptr));
   if (!resolved) return;  // a folder that cannot be resolved adds nothing
   std::string folder = resolved.get();
-  if (!tintara::ends_with(folder, "/")) folder += '/';
-  tintara::library_log().debug("Initializing search dirs with `%{public}s`.", folder);
-  tintara::data_dir().init_search_directories(folder);
-  tintara::data_dir().load_file_type_config("filetypes");
+  if (!sorvane::tintara::ends_with(folder, "/")) folder += '/';
+  sorvane::tintara::library_log().debug("Initializing search dirs with `%{public}s`.", folder);
+  sorvane::tintara::data_dir().init_search_directories(folder);
+  sorvane::tintara::data_dir().load_file_type_config("filetypes");
 }
 
 extern "C" void highlight_release_generator(void) { generator().reset(); }
 
 extern "C" int highlight_init_generator(void) {
   highlight_release_generator();
-  tintara::library_log().debug("Init generator.");
-  auto fresh = std::make_unique<tintara::Generator>();
+  sorvane::tintara::library_log().debug("Init generator.");
+  auto fresh = std::make_unique<sorvane::tintara::Generator>();
   fresh->inline_css = inlineCSS;
   generator() = std::move(fresh);
   // No indentation scheme is named, so the engine's reformatting stays off.
@@ -61,7 +61,7 @@ extern "C" int highlight_init_generator(void) {
 }
 
 extern "C" char *highlight_get_current_font(void) {
-  return generator() ? tintara::copy_to_c(generator()->base_font) : nullptr;
+  return generator() ? sorvane::tintara::copy_to_c(generator()->base_font) : nullptr;
 }
 
 extern "C" void highlight_set_current_font_size(const char *size) {
@@ -75,7 +75,7 @@ extern "C" void highlight_set_current_font(const char *font, const char *size) {
 }
 
 extern "C" char *highlight_get_current_font_size(void) {
-  return generator() ? tintara::copy_to_c(generator()->base_font_size) : nullptr;
+  return generator() ? sorvane::tintara::copy_to_c(generator()->base_font_size) : nullptr;
 }
 
 extern "C" int highlight_get_print_line_numbers(void) { return generator() && generator()->line_numbers ? 1 : 0; }
@@ -88,10 +88,11 @@ extern "C" void highlight_set_print_line_numbers(int on) {
 
 extern "C" void highlight_set_formatting_mode(int line_length, int tab_spaces) {
   if (!generator()) return;
-  tintara::Generator &g = *generator();
-  tintara::WrapMode mode = line_length > 0 ? tintara::WrapMode::simple : tintara::WrapMode::none;
+  sorvane::tintara::Generator &g = *generator();
+  sorvane::tintara::WrapMode mode =
+      line_length > 0 ? sorvane::tintara::WrapMode::simple : sorvane::tintara::WrapMode::none;
   // The engine keeps its pre-formatting when asked for neither wrapping nor tabs.
-  if (mode == tintara::WrapMode::none && tab_spaces <= 0) return;
+  if (mode == sorvane::tintara::WrapMode::none && tab_spaces <= 0) return;
   g.wrap_mode = mode;
   g.wrap_width = g.line_numbers ? line_length - g.line_number_width : line_length;
   g.tab_spaces = tab_spaces;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -222,4 +222,4 @@ std::optional<bool> chunk_functions_keep_state(std::string_view source) {
   return false;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 // True when a function defined in the chunk (not its top level, which runs
 // once) writes a global, an upvalue or a table field, or reads a global that
@@ -14,4 +14,4 @@ namespace tintara {
 // changes state). Nothing when the chunk does not compile.
 std::optional<bool> chunk_functions_keep_state(std::string_view source);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -5,8 +5,8 @@
 
 #include <lua.hpp>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 using LuaStateOwner = sorvane::platform::COwner<lua_State, lua_close>;
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -221,4 +221,4 @@ bool LuaSandbox::run_file(const std::string &path, std::string &error) {
   return ok;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 struct SandboxLimits {
   long instructions = 20'000'000;
@@ -58,4 +58,4 @@ class LuaSandbox {
   LuaStateOwner state_;
 };
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

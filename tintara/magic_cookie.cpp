@@ -7,7 +7,7 @@
 #include <mutex>
 #include <utility>
 
-namespace tintara {
+namespace sorvane::tintara {
 namespace {
 
 using MagicCookie = sorvane::platform::COwner<std::remove_pointer_t<magic_t>, magic_close>;
@@ -60,4 +60,4 @@ std::optional<std::string> ask_magic(int flags, const char *database, const std:
   return std::string(answer);
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

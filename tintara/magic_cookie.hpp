@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 // libmagic's answer to `ask`, put to the cookie of these flags and that
 // database (libmagic's default for NULL), copied before the cookie is used
@@ -17,4 +17,4 @@ namespace tintara {
 // be made or libmagic answers NULL. Calls from several threads take turns.
 std::optional<std::string> ask_magic(int flags, const char *database, const std::function<const char *(magic_t)> &ask);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

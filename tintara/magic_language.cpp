@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
-namespace tintara {
+namespace sorvane::tintara {
 namespace {
 
 struct DescriptionRow {
@@ -58,10 +58,10 @@ std::string_view language_for_description(std::string_view description) {
 }
 
 }  // namespace
-}  // namespace tintara
+}  // namespace sorvane::tintara
 
 extern "C" char *magic_guess_language(const char *code, const char *magic_database) {
-  using namespace tintara;
+  using namespace sorvane::tintara;
   if (code == nullptr) return nullptr;
   const std::optional<std::string> description = ask_magic(
       MAGIC_NONE, magic_database, [code](magic_t cookie) { return magic_buffer(cookie, code, std::strlen(code)); });

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace tintara {
+namespace sorvane::tintara {
 namespace {
 
 constexpr int kMimeFlags = MAGIC_MIME_TYPE | MAGIC_ERROR | MAGIC_SYMLINK;
@@ -46,17 +46,17 @@ std::size_t examined_length(magic_t cookie, std::size_t length) {
 }
 
 }  // namespace
-}  // namespace tintara
+}  // namespace sorvane::tintara
 
 extern "C" char *magic_get_mime_by_file(const char *path, const char *magic_database) {
-  using namespace tintara;
+  using namespace sorvane::tintara;
   if (path == nullptr) return nullptr;
   return media_type_or_null(
       ask_magic(kMimeFlags, magic_database, [path](magic_t cookie) { return magic_file(cookie, path); }));
 }
 
 extern "C" char *magic_get_mime_by_buffer(const void *bytes, size_t length, const char *magic_database) {
-  using namespace tintara;
+  using namespace sorvane::tintara;
   if (bytes == nullptr && length > 0) return nullptr;
   return media_type_or_null(ask_magic(kMimeFlags, magic_database, [bytes, length](magic_t cookie) {
     return magic_buffer(cookie, bytes, examined_length(cookie, length));

@@ -9,31 +9,32 @@
 namespace {
 
 void prepare(const HFragment *fragments, size_t count) {
-  tintara::Generator *generator = tintara::generator_on_demand();
+  sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
   if (generator == nullptr) return;
-  std::vector<tintara::FragmentRequest> requests;
+  std::vector<sorvane::tintara::FragmentRequest> requests;
   requests.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     requests.push_back({fragments[i].code != nullptr ? fragments[i].code : "",
                         fragments[i].language != nullptr ? fragments[i].language : ""});
   }
-  tintara::colour_ahead(*generator, requests);
+  sorvane::tintara::colour_ahead(*generator, requests);
 }
 
 char *kept_fragment(const char *code, const char *language) {
-  tintara::KeptFragments &kept = tintara::kept_fragments();
+  sorvane::tintara::KeptFragments &kept = sorvane::tintara::kept_fragments();
   if (kept.bytes() == 0) return nullptr;
-  kept.settle(tintara::fragment_settings(*tintara::generator()));
+  kept.settle(sorvane::tintara::fragment_settings(*sorvane::tintara::generator()));
   const std::string_view code_text = code != nullptr ? code : "";
   const std::string_view language_text = language != nullptr ? language : "";
   const std::string *html = nullptr;
   if (const std::string *identity = kept.resolution(language_text, code_text)) {
     html = kept.find(*identity, code_text);
   } else {
-    const tintara::Definition resolved = tintara::resolve_definition(tintara::data_dir(), language_text, code_text);
-    if (!resolved.file.empty()) html = kept.find(tintara::definition_identity(resolved.file), code_text);
+    const sorvane::tintara::Definition resolved =
+        sorvane::tintara::resolve_definition(sorvane::tintara::data_dir(), language_text, code_text);
+    if (!resolved.file.empty()) html = kept.find(sorvane::tintara::definition_identity(resolved.file), code_text);
   }
-  return html != nullptr ? tintara::copy_to_c(*html) : nullptr;
+  return html != nullptr ? sorvane::tintara::copy_to_c(*html) : nullptr;
 }
 
 }  // namespace
@@ -41,16 +42,16 @@ char *kept_fragment(const char *code, const char *language) {
 // Colouring ahead only saves formatting calls: whatever goes wrong here, out of
 // memory included, leaves the fragments to them.
 extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t count) {
-  if (fragments == nullptr || count == 0 || !tintara::batching_enabled()) return;
+  if (fragments == nullptr || count == 0 || !sorvane::tintara::batching_enabled()) return;
   try {
     prepare(fragments, count);
   } catch (const std::exception &) {
-    tintara::kept_fragments().clear();
+    sorvane::tintara::kept_fragments().clear();
   }
 }
 
 extern "C" char *highlight_kept_fragment(const char *code, const char *language) {
-  if (!tintara::batching_enabled() || !tintara::generator()) return nullptr;
+  if (!sorvane::tintara::batching_enabled() || !sorvane::tintara::generator()) return nullptr;
   try {
     return kept_fragment(code, language);
   } catch (const std::exception &) {

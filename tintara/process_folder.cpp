@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -93,4 +93,4 @@ const std::string &process_folder() {
   return folder.path();
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

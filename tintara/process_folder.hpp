@@ -11,9 +11,9 @@
 
 #include <string>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 // The folder's path; empty when it cannot be made.
 const std::string &process_folder();
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -7,7 +7,7 @@
 #include <deque>
 #include <map>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 template <typename Key, typename Value>
 class RecentMap {
@@ -36,4 +36,4 @@ class RecentMap {
   std::deque<typename Entries::iterator> order_;  // oldest first
 };
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

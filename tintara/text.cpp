@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 char *copy_to_c(std::string_view text) {
   auto *copy = static_cast<char *>(std::malloc(text.size() + 1));
@@ -25,9 +25,9 @@ std::string ascii_lower(std::string_view text) {
   return lowered;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara
 
 extern "C" bool endsWith(const char *text, const char *suffix) {
   if (text == nullptr || suffix == nullptr) return false;
-  return tintara::ends_with(text, suffix);
+  return sorvane::tintara::ends_with(text, suffix);
 }

@@ -36,10 +36,10 @@ constexpr std::size_t kRememberedStyleSheets = 32;
 // A theme is Lua code that the engine runs, so only a text with "/" is ever
 // taken as a file path; a bare name always comes from the data folders.
 std::string theme_path_for(const std::string &name_or_path) {
-  if (name_or_path.find('/') != std::string::npos && tintara::file_exists(name_or_path)) return name_or_path;
+  if (name_or_path.find('/') != std::string::npos && sorvane::tintara::file_exists(name_or_path)) return name_or_path;
   std::string name = name_or_path;
-  if (!tintara::ends_with(name, ".theme")) name += ".theme";
-  return tintara::data_dir().theme_path(name);
+  if (!sorvane::tintara::ends_with(name, ".theme")) name += ".theme";
+  return sorvane::tintara::data_dir().theme_path(name);
 }
 
 // The theme file's text; false with the reason when it cannot be read.
@@ -83,24 +83,25 @@ void make_description_inert(HTheme &theme) {
 // engine, whose Lua has every library, gets only the tables that the theme
 // leaves when it runs in the sandbox, written out as plain values.
 bool plain_theme_text(const std::string &path, std::string &text, std::string &error) {
-  const std::optional<std::string> canonical = tintara::canonical_path(path);
+  const std::optional<std::string> canonical = sorvane::tintara::canonical_path(path);
   if (!canonical) {
     error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
-  const sorvane::platform::COwner<HTheme, tintara::release_theme> theme(tintara::evaluate_theme_file(*canonical, error));
+  const sorvane::platform::COwner<HTheme, sorvane::tintara::release_theme> theme(
+      sorvane::tintara::evaluate_theme_file(*canonical, error));
   if (!theme) {
     error = "Unable to parse lua file '" + *canonical + ": " + error + ".'";
     return false;
   }
   make_description_inert(*theme);
-  text = tintara::theme_file_text(*theme, tintara::ThemeText::as_read);
+  text = sorvane::tintara::theme_file_text(*theme, sorvane::tintara::ThemeText::as_read);
   return true;
 }
 
 // The text the engine is given for the theme file at `path`.
 bool engine_theme_text(const std::string &path, std::string &text, std::string &error) {
-  if (tintara::in_engine_data(path)) return read_theme_text(path, text, error);
+  if (sorvane::tintara::in_engine_data(path)) return read_theme_text(path, text, error);
   return plain_theme_text(path, text, error);
 }
 
@@ -111,14 +112,14 @@ bool engine_theme_text(const std::string &path, std::string &text, std::string &
 using VerdictKey = std::pair<std::string, std::string>;  // program, theme text
 
 struct Verdict {
-  std::shared_ptr<const tintara::EngineTheme> theme;
+  std::shared_ptr<const sorvane::tintara::EngineTheme> theme;
   bool loads = false;
   std::string message;  // the engine's, naming the file it was given
   std::string file;     // that file
 };
 
-tintara::RecentMap<VerdictKey, Verdict> &theme_verdicts() {
-  static tintara::RecentMap<VerdictKey, Verdict> verdicts(kRememberedThemes);
+sorvane::tintara::RecentMap<VerdictKey, Verdict> &theme_verdicts() {
+  static sorvane::tintara::RecentMap<VerdictKey, Verdict> verdicts(kRememberedThemes);
   return verdicts;
 }
 
@@ -137,36 +138,37 @@ std::string failure_reason(const Verdict &verdict, const std::string &path) {
 // The engine's verdict on the theme text of the file at `path`; empty when it
 // loads, else the reason.
 std::string check_theme(const std::string &path, const std::string &text,
-                        std::shared_ptr<const tintara::EngineTheme> &theme) {
-  const VerdictKey key{tintara::engine::program(), text};
+                        std::shared_ptr<const sorvane::tintara::EngineTheme> &theme) {
+  const VerdictKey key{sorvane::tintara::engine::program(), text};
   if (const Verdict *known = theme_verdicts().find(key)) {
     theme = known->theme;
     return known->loads ? std::string() : failure_reason(*known, path);
   }
   std::string error;
-  theme = tintara::EngineTheme::of_text(text, error);
+  theme = sorvane::tintara::EngineTheme::of_text(text, error);
   if (!theme) return error;
   Verdict verdict{theme, false, {}, theme->file()};
-  tintara::ChildResult check = tintara::engine::run({"--print-style", "--stdout", "--config-file=" + verdict.file});
+  sorvane::tintara::ChildResult check =
+      sorvane::tintara::engine::run({"--print-style", "--stdout", "--config-file=" + verdict.file});
   // A run that timed out says nothing about the theme: ask again next time.
   if (check.timed_out) return "the theme took too long to load: " + path;
   verdict.loads = check.succeeded();
-  if (!verdict.loads) verdict.message = tintara::engine_message(check.err);
+  if (!verdict.loads) verdict.message = sorvane::tintara::engine_message(check.err);
   theme_verdicts().put(key, verdict);
   return verdict.loads ? std::string() : failure_reason(verdict, path);
 }
 
 // Loads the theme into the generator; false with the engine's reason.
-bool init_theme(tintara::Generator &generator, const std::string &path, std::string &error) {
+bool init_theme(sorvane::tintara::Generator &generator, const std::string &path, std::string &error) {
   generator.theme_name = path;
   generator.theme.reset();
-  if (!tintara::file_exists(path)) {
+  if (!sorvane::tintara::file_exists(path)) {
     error = "cannot open " + path + ": " + std::strerror(ENOENT);
     return false;
   }
   std::string text;
   if (!engine_theme_text(path, text, error)) return false;
-  std::shared_ptr<const tintara::EngineTheme> theme;
+  std::shared_ptr<const sorvane::tintara::EngineTheme> theme;
   error = check_theme(path, text, theme);
   if (!error.empty()) return false;
   generator.theme = std::move(theme);
@@ -192,25 +194,27 @@ std::string replace_backgrounds(const std::string &style, const std::string &rep
 // multi-file call or of a previewer session asks for the same one.
 using StyleKey = std::tuple<std::string, std::vector<std::string>, std::string>;
 
-tintara::RecentMap<StyleKey, std::string> &style_sheets() {
-  static tintara::RecentMap<StyleKey, std::string> sheets(kRememberedStyleSheets);
+sorvane::tintara::RecentMap<StyleKey, std::string> &style_sheets() {
+  static sorvane::tintara::RecentMap<StyleKey, std::string> sheets(kRememberedStyleSheets);
   return sheets;
 }
 
 // The engine's style sheet for the generator, without its version comment.
-bool engine_style_sheet(const tintara::Generator &generator, std::string &style) {
+bool engine_style_sheet(const sorvane::tintara::Generator &generator, std::string &style) {
   const std::vector<std::string> options = generator.style_sheet_options();
   // The theme counts by its text, whichever file holds it.
   std::vector<std::string> settings = options;
   std::erase_if(settings, [](const std::string &option) { return option.starts_with("--config-file="); });
-  StyleKey key{tintara::engine::program(), settings, generator.theme ? generator.theme->text() : std::string()};
+  StyleKey key{sorvane::tintara::engine::program(), settings,
+               generator.theme ? generator.theme->text() : std::string()};
   if (const std::string *known = style_sheets().find(key)) {
     style = *known;
     return true;
   }
-  tintara::ChildResult run = tintara::engine::run(options);
+  sorvane::tintara::ChildResult run = sorvane::tintara::engine::run(options);
   if (!run.succeeded()) {
-    tintara::library_log().error("Cannot make the style sheet: %{public}s", tintara::engine_message(run.err));
+    sorvane::tintara::library_log().error("Cannot make the style sheet: %{public}s",
+                                          sorvane::tintara::engine_message(run.err));
     return false;
   }
   std::string::size_type first_line_end = run.out.find('\n');
@@ -220,7 +224,7 @@ bool engine_style_sheet(const tintara::Generator &generator, std::string &style)
 }
 
 // The style sheet with the font text handed through as given.
-bool style_definition(const tintara::Generator &generator, std::string &style) {
+bool style_definition(const sorvane::tintara::Generator &generator, std::string &style) {
   if (!engine_style_sheet(generator, style)) return false;
   // The engine quotes the font as one family name; the font text is handed
   // through as given, so that a list of families stays a list.
@@ -238,34 +242,34 @@ bool style_definition(const tintara::Generator &generator, std::string &style) {
 extern "C" int highlight_set_current_theme(const char *name_or_path) {
   if (name_or_path == nullptr || *name_or_path == '\0') return 1;
   std::string path = theme_path_for(name_or_path);
-  tintara::Generator *generator = tintara::generator_on_demand();
+  sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
   if (generator == nullptr) return 1;
   std::string error;
   if (init_theme(*generator, path, error)) {
-    tintara::library_log().debug("Using theme `%{public}s`.", path);
+    sorvane::tintara::library_log().debug("Using theme `%{public}s`.", path);
     return 0;
   }
-  tintara::library_log().error("%{public}s", error);
+  sorvane::tintara::library_log().error("%{public}s", error);
   // Standard error, not standard output: a page may be written to standard output.
   std::fprintf(stderr, "ERROR FOR theme %s\n", path.c_str());
   return 1;
 }
 
 extern "C" const char *highlight_get_current_theme(void) {
-  return tintara::generator() ? tintara::generator()->theme_name.c_str() : nullptr;
+  return sorvane::tintara::generator() ? sorvane::tintara::generator()->theme_name.c_str() : nullptr;
 }
 
 extern "C" char *highlight_format_style2(int *exit, const char *background) {
   int ignored_status = 0;
   if (exit == nullptr) exit = &ignored_status;
   *exit = 1;
-  tintara::Generator *generator = tintara::generator_on_demand();
+  sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
   std::string style;
   if (generator == nullptr || !style_definition(*generator, style)) return nullptr;
   if (background != nullptr) {
     style = replace_backgrounds(style, *background == '\0' ? std::string() : "background-color: " + std::string(background) + ";");
   }
-  char *copy = tintara::copy_to_c(style);
+  char *copy = sorvane::tintara::copy_to_c(style);
   if (copy != nullptr) *exit = 0;
   return copy;
 }

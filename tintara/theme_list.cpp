@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace tintara {
+namespace sorvane::tintara {
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,14 +90,14 @@ int list_themes(HThemeInfo ***list, int *count) {
 }
 
 }  // namespace
-}  // namespace tintara
+}  // namespace sorvane::tintara
 
 extern "C" int highlight_list_themes2(HThemeInfo ***list, int *count, HThemeInfoListReleaseFunc *release) {
   if (list != nullptr) *list = nullptr;
   if (count != nullptr) *count = 0;
-  if (release != nullptr) *release = tintara::release_theme_info_list;
+  if (release != nullptr) *release = sorvane::tintara::release_theme_info_list;
   if (list == nullptr || count == nullptr) return 1;
-  return tintara::list_themes(list, count);
+  return sorvane::tintara::list_themes(list, count);
 }
 
 extern "C" int highlight_list_themes(void *context, HThemeListCallback callback) {

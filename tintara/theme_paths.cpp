@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tintara {
+namespace sorvane::tintara {
 namespace {
 
 bool entry_exists(const std::string &path) {
@@ -17,7 +17,7 @@ bool entry_exists(const std::string &path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
-const std::vector<std::string> &search_folders() { return ::tintara::data_dir().search_directories(); }
+const std::vector<std::string> &search_folders() { return ::sorvane::tintara::data_dir().search_directories(); }
 
 }  // namespace
 
@@ -55,4 +55,4 @@ std::optional<std::string> find_theme_file(const std::string &name_or_path) {
   return path;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

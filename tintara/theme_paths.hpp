@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 // The path of "themes/" (with `base16`, "themes/base16/") followed by `name`
 // below the first search folder that holds it; without such a folder the
@@ -26,4 +26,4 @@ std::string first_data_folder();
 // Nothing when no such file exists.
 std::optional<std::string> find_theme_file(const std::string &name_or_path);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 std::optional<std::string> canonical_path(const std::string &path) {
   const sorvane::platform::HeapText resolved(::realpath(path.c_str(), nullptr));
@@ -138,11 +138,11 @@ HTheme *read_theme(const std::string &name_or_path) {
   return theme;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara
 
 extern "C" HTheme *highlight_get_theme2(const char *name_or_path, int *status, HThemeReleaseFunc *release) {
-  if (release != nullptr) *release = tintara::release_theme;
-  HTheme *theme = name_or_path != nullptr ? tintara::read_theme(name_or_path) : nullptr;
+  if (release != nullptr) *release = sorvane::tintara::release_theme;
+  HTheme *theme = name_or_path != nullptr ? sorvane::tintara::read_theme(name_or_path) : nullptr;
   if (status != nullptr) *status = theme != nullptr ? 0 : 1;
   return theme;
 }

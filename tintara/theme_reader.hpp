@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 // The appearance that "Categories" gives ("light" 1, "dark" 2, the last of
 // the two wins), starting from `appearance`.
@@ -24,4 +24,4 @@ HTheme *evaluate_theme_file(const std::string &canonical, std::string &error);
 // it cannot be resolved.
 std::optional<std::string> canonical_path(const std::string &path);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

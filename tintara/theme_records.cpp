@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 HTheme *allocate_theme() { return static_cast<HTheme *>(std::calloc(1, sizeof(HTheme))); }
 
@@ -40,4 +40,4 @@ void release_theme_info_list(HThemeInfo **list, int count) {
   std::free(list);
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

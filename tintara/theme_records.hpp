@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 HTheme *allocate_theme();
 HThemeInfo *allocate_theme_info();
@@ -37,4 +37,4 @@ inline constexpr std::array<ThemeStyleField, 12> kThemeStyleFields{{
     {"Interpolation", &HTheme::interpolation},
 }};
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

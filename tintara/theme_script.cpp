@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 namespace {
 
@@ -177,4 +177,4 @@ void ThemeScript::for_each_value(const std::function<void()> &visit) {
   lua_settop(state_, table);
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

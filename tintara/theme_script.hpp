@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 // Raised when the file cannot be loaded or run, or a global has another kind
 // than the reader expects; what() is the reason.
@@ -48,4 +48,4 @@ class ThemeScript {
   lua_State *state_ = nullptr;
 };
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tintara {
+namespace sorvane::tintara {
 
 enum class ThemeText {
   // The writer's whole layout, every part present.
@@ -18,4 +18,4 @@ enum class ThemeText {
 
 std::string theme_file_text(const HTheme &theme, ThemeText form);
 
-}  // namespace tintara
+}  // namespace sorvane::tintara

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace tintara {
+namespace sorvane::tintara {
 namespace {
 
 // The contents of a Lua double-quoted string that reads back as exactly
@@ -109,11 +109,11 @@ std::string theme_file_text(const HTheme &theme, ThemeText form) {
   return out;
 }
 
-}  // namespace tintara
+}  // namespace sorvane::tintara
 
 extern "C" int highlight_save_theme(const char *path, const HTheme *theme) {
   if (path == nullptr || theme == nullptr) return 1;
-  const std::string text = tintara::theme_file_text(*theme, tintara::ThemeText::complete);
+  const std::string text = sorvane::tintara::theme_file_text(*theme, sorvane::tintara::ThemeText::complete);
   std::FILE *file = std::fopen(path, "wb");
   if (file == nullptr) return 1;
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;

@@ -19,14 +19,15 @@ std::string first_match(const std::string &text, const std::regex &pattern) {
 // "highlight version 3.41" in the --version text.
 const std::string &engine_version() {
   static const std::string version =
-      first_match(tintara::engine::version_text(), std::regex(R"(version\s+([0-9][0-9A-Za-z.\-]*))"));
+      first_match(sorvane::tintara::engine::version_text(), std::regex(R"(version\s+([0-9][0-9A-Za-z.\-]*))"));
   return version;
 }
 
 // The author's address on the first copyright line, written "name at host".
 const std::string &engine_email() {
   static const std::string email = [] {
-    std::string written = first_match(tintara::engine::version_text(), std::regex(R"(Copyright[^<\n]*<([^>\n]+)>)"));
+    std::string written =
+        first_match(sorvane::tintara::engine::version_text(), std::regex(R"(Copyright[^<\n]*<([^>\n]+)>)"));
     std::string::size_type at = written.find(" at ");
     if (at == std::string::npos) return written;
     return written.substr(0, at) + "@" + written.substr(at + 4);
@@ -37,7 +38,7 @@ const std::string &engine_email() {
 // The engine names its web page in the first line of every style sheet.
 const std::string &engine_website() {
   static const std::string website = [] {
-    tintara::ChildResult result = tintara::engine::run({"--print-style", "--stdout"});
+    sorvane::tintara::ChildResult result = sorvane::tintara::engine::run({"--print-style", "--stdout"});
     std::string first_line = result.out.substr(0, result.out.find('\n'));
     return first_match(first_line, std::regex(R"((https?://[^\s*]+))"));
   }();
@@ -46,10 +47,10 @@ const std::string &engine_website() {
 
 }  // namespace
 
-extern "C" char *get_highlight_version(void) { return tintara::copy_to_c(engine_version()); }
+extern "C" char *get_highlight_version(void) { return sorvane::tintara::copy_to_c(engine_version()); }
 
-extern "C" char *get_highlight_website(void) { return tintara::copy_to_c(engine_website()); }
+extern "C" char *get_highlight_website(void) { return sorvane::tintara::copy_to_c(engine_website()); }
 
-extern "C" char *get_highlight_email(void) { return tintara::copy_to_c(engine_email()); }
+extern "C" char *get_highlight_email(void) { return sorvane::tintara::copy_to_c(engine_email()); }
 
 extern "C" const char *get_lua_info(void) { return LUA_COPYRIGHT; }

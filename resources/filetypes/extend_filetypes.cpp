@@ -53,7 +53,7 @@ std::string read_file(const std::string &path) {
 
 // Extension -> definition, as Debian's mapping lists them (the first wins).
 std::map<std::string, std::string> debian_extensions(const std::string &path) {
-  tintara::LuaStateOwner lua(luaL_newstate());
+  sorvane::tintara::LuaStateOwner lua(luaL_newstate());
   lua_State *L = lua.get();
   if (L == nullptr) throw std::runtime_error("no Lua state");
   if (luaL_loadfilex(L, path.c_str(), "t") != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
@@ -142,7 +142,7 @@ class FenceNames {
   // mapping or a definition of that name; "" when it reaches none.
   std::string reached(const std::string &name) const {
     std::string aliased = name;
-    for (const auto &[alias, syntax] : tintara::kLanguageAliases) {
+    for (const auto &[alias, syntax] : sorvane::tintara::kLanguageAliases) {
       if (name == alias) aliased = syntax;
     }
     if (const auto found = debian_.find(aliased); found != debian_.end()) return found->second;
@@ -151,7 +151,7 @@ class FenceNames {
 
   bool decided(const std::string &name) const {
     if (debian_.count(name) != 0 || definitions_.count(name) != 0) return true;
-    for (const auto &[alias, syntax] : tintara::kLanguageAliases) {
+    for (const auto &[alias, syntax] : sorvane::tintara::kLanguageAliases) {
       if (name == alias) return true;
     }
     return false;

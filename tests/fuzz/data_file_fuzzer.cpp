@@ -44,11 +44,11 @@ void write(const fs::path &path, const std::string &text) {
   out << text;
 }
 
-using Theme = sorvane::platform::COwner<HTheme, tintara::release_theme>;
+using Theme = sorvane::platform::COwner<HTheme, sorvane::tintara::release_theme>;
 
 Theme evaluate(const fs::path &path) {
   std::string error;
-  return Theme(tintara::evaluate_theme_file(path.string(), error));
+  return Theme(sorvane::tintara::evaluate_theme_file(path.string(), error));
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string text(reinterpret_cast<const char *>(data), size);
 
   write(folder() / "filetypes.conf", text);
-  tintara::DataDir mapping;
+  sorvane::tintara::DataDir mapping;
   mapping.init_search_directories(folder().string());
   mapping.load_file_type_config("filetypes");
 
@@ -71,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   write(theme_file, text);
   const Theme theme = evaluate(theme_file);
   if (!theme) return 0;
-  const std::string plain = tintara::theme_file_text(*theme, tintara::ThemeText::as_read);
+  const std::string plain = sorvane::tintara::theme_file_text(*theme, sorvane::tintara::ThemeText::as_read);
   const fs::path plain_file = folder() / "plain.theme";
   write(plain_file, plain);
   const Theme again = evaluate(plain_file);
-  if (!again || tintara::theme_file_text(*again, tintara::ThemeText::as_read) != plain) std::abort();
+  if (!again || sorvane::tintara::theme_file_text(*again, sorvane::tintara::ThemeText::as_read) != plain) std::abort();
   return 0;
 }

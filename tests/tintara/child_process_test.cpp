@@ -12,21 +12,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-tintara::ChildResult run(std::vector<std::string> argv, std::string input = {}, std::string folder = {},
-                         std::chrono::milliseconds limit = 10s) {
-  return tintara::run_child({std::move(argv), std::move(input), std::move(folder), limit});
+sorvane::tintara::ChildResult run(std::vector<std::string> argv, std::string input = {}, std::string folder = {},
+                                  std::chrono::milliseconds limit = 10s) {
+  return sorvane::tintara::run_child({std::move(argv), std::move(input), std::move(folder), limit});
 }
 
 TEST(ChildProcess, LargeInputAndOutputFlowAtTheSameTime) {
   std::string input;
   for (int i = 0; input.size() < 3'000'000; ++i) input += "line " + std::to_string(i) + "\n";
-  tintara::ChildResult result = run({"/bin/cat"}, input);
+  sorvane::tintara::ChildResult result = run({"/bin/cat"}, input);
   EXPECT_TRUE(result.succeeded());
   EXPECT_EQ(result.out, input);
 }
 
 TEST(ChildProcess, ChildThatStopsReadingDoesNotHurtTheHost) {
-  tintara::ChildResult result = run({"/bin/sh", "-c", "echo gone >&2; exit 3"}, std::string(4'000'000, 'x'));
+  sorvane::tintara::ChildResult result = run({"/bin/sh", "-c", "echo gone >&2; exit 3"}, std::string(4'000'000, 'x'));
   EXPECT_TRUE(result.started);
   EXPECT_EQ(result.exit_code, 3);
   EXPECT_EQ(result.err, "gone\n");
@@ -34,13 +34,13 @@ TEST(ChildProcess, ChildThatStopsReadingDoesNotHurtTheHost) {
 
 TEST(ChildProcess, RunsInTheGivenFolder) {
   sorvane::testing::TemporaryFolder folder;
-  tintara::ChildResult result = run({"/bin/pwd"}, {}, folder.path().string());
+  sorvane::tintara::ChildResult result = run({"/bin/pwd"}, {}, folder.path().string());
   EXPECT_EQ(result.out, std::filesystem::canonical(folder.path()).string() + "\n");
 }
 
 TEST(ChildProcess, TimeLimitKillsTheChild) {
   auto start = std::chrono::steady_clock::now();
-  tintara::ChildResult result = run({"/bin/sleep", "30"}, {}, {}, 200ms);
+  sorvane::tintara::ChildResult result = run({"/bin/sleep", "30"}, {}, {}, 200ms);
   EXPECT_TRUE(result.timed_out);
   EXPECT_EQ(result.signal, SIGKILL);
   EXPECT_FALSE(result.succeeded());
@@ -48,10 +48,10 @@ TEST(ChildProcess, TimeLimitKillsTheChild) {
 }
 
 TEST(ChildProcess, SignalAndMissingProgramAreReported) {
-  tintara::ChildResult aborted = run({"/bin/sh", "-c", "kill -ABRT $$"});
+  sorvane::tintara::ChildResult aborted = run({"/bin/sh", "-c", "kill -ABRT $$"});
   EXPECT_EQ(aborted.signal, SIGABRT);
   EXPECT_EQ(aborted.exit_code, -1);
-  tintara::ChildResult missing = run({"/nonexistent/program"});
+  sorvane::tintara::ChildResult missing = run({"/nonexistent/program"});
   EXPECT_FALSE(missing.started);
   EXPECT_FALSE(missing.error.empty());
 }

@@ -20,8 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tintara::testing::fixture;
-using tintara::testing::take;
+using sorvane::tintara::testing::fixture;
+using sorvane::tintara::testing::take;
 
 std::string style(const char *background) {
   int status = -1;
@@ -48,7 +48,7 @@ class InFolder {
 
 class CurrentTheme : public ::testing::Test {
  protected:
-  void SetUp() override { tintara::testing::use_fixture_data(); }
+  void SetUp() override { sorvane::tintara::testing::use_fixture_data(); }
 };
 
 TEST_F(CurrentTheme, NameWithAndWithoutEndingNamesTheSameTheme) {
@@ -152,9 +152,9 @@ class EngineRuns : public CurrentTheme {
     // A program of its own: nothing this process remembered of another applies.
     fs::copy_file(fixture("programs/recording"), program_);
     environment_.set("ENGINE_RUNS", log_.string());
-    tintara::engine::set_program(program_.string());
+    sorvane::tintara::engine::set_program(program_.string());
   }
-  void TearDown() override { tintara::engine::set_program({}); }
+  void TearDown() override { sorvane::tintara::engine::set_program({}); }
 
   std::vector<std::string> runs() const {
     std::vector<std::string> lines;
@@ -195,7 +195,7 @@ TEST_F(EngineRuns, AnotherProgramIsAskedAgain) {
   prepare_document("Menlo", true);
   const fs::path other = folder_ / "other-engine";
   fs::copy_file(program_, other);
-  tintara::engine::set_program(other.string());
+  sorvane::tintara::engine::set_program(other.string());
   prepare_document("Menlo", true);
   EXPECT_EQ(style_runs(), 4);
 }

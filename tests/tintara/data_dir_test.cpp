@@ -15,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tintara::testing::fixture;
+using sorvane::tintara::testing::fixture;
 
 long occurrences(const std::vector<std::string> &list, const std::string &item) {
   return std::count(list.begin(), list.end(), item);
@@ -31,7 +31,7 @@ TEST(SearchList, InitStoresTheResolvedFolderOnceWithOneSlash) {
                                    (temp / "link").string(), (temp / "real/../real").string()}) {
     highlight_init(given.c_str());
   }
-  const auto &dirs = tintara::data_dir().search_directories();
+  const auto &dirs = sorvane::tintara::data_dir().search_directories();
   EXPECT_EQ(occurrences(dirs, resolved), 1) << "the list must not grow with every call";
   EXPECT_EQ(occurrences(dirs, "/usr/share/highlight/"), 1);
   for (const std::string &dir : dirs) EXPECT_EQ(dir.find("//"), std::string::npos) << dir;
@@ -39,7 +39,7 @@ TEST(SearchList, InitStoresTheResolvedFolderOnceWithOneSlash) {
 
 TEST(SearchList, FoldersComeInTheEngineOrder) {
   ::setenv("HIGHLIGHT_DATADIR", "/opt/extra", 1);
-  tintara::DataDir data;
+  sorvane::tintara::DataDir data;
   data.init_search_directories("/first/");
   data.init_search_directories("/second");
   ::unsetenv("HIGHLIGHT_DATADIR");
@@ -50,13 +50,13 @@ TEST(SearchList, FoldersComeInTheEngineOrder) {
 }
 
 TEST(SearchList, EmptyListLooksOnlyAtTheRelativePath) {
-  tintara::DataDir data;
+  sorvane::tintara::DataDir data;
   EXPECT_EQ(data.theme_path("acid.theme"), "themes/acid.theme");
   EXPECT_EQ(data.lang_path("c.lang"), "langDefs/c.lang");
 }
 
 TEST(SearchList, FirstFolderThatHoldsAFileWins) {
-  tintara::DataDir data;
+  sorvane::tintara::DataDir data;
   data.init_search_directories(fixture("data"));
   data.init_search_directories(fixture("second"));
   EXPECT_EQ(data.theme_path("twin.theme"), fixture("data") + "/themes/twin.theme");
@@ -66,7 +66,7 @@ TEST(SearchList, FirstFolderThatHoldsAFileWins) {
 }
 
 TEST(FileTypeMapping, ReadsExtensionsAndFirstLinePatterns) {
-  tintara::DataDir data;
+  sorvane::tintara::DataDir data;
   data.init_search_directories(fixture("data"));
   ASSERT_TRUE(data.load_file_type_config("filetypes"));
   const auto &extensions = data.extension_table();
@@ -82,7 +82,7 @@ TEST(FileTypeMapping, ReadsExtensionsAndFirstLinePatterns) {
 
 TEST(FileTypeMapping, BrokenOrHostileMappingLeavesTheTablesAsTheyWere) {
   sorvane::testing::TemporaryFolder temp;
-  tintara::DataDir data;
+  sorvane::tintara::DataDir data;
   data.init_search_directories(temp.path().string());
   temp.write("filetypes.conf", "FileMapping = { { Lang=\"c\", Extensions={\"cc\"} } }");
   ASSERT_TRUE(data.load_file_type_config("filetypes"));
@@ -108,7 +108,7 @@ TEST(FileTypeMapping, BrokenOrHostileMappingLeavesTheTablesAsTheyWere) {
 }
 
 TEST(FileTypeMapping, MissingMappingIsReportedAsFailure) {
-  tintara::DataDir data;
+  sorvane::tintara::DataDir data;
   data.init_search_directories("/nonexistent-tintara-folder");
   // The system's own mapping lies in /etc/highlight, which is on every list.
   EXPECT_EQ(data.load_file_type_config("no-such-mapping"), false);
@@ -121,10 +121,10 @@ namespace {
 // The application's mapping only adds names: every extension Debian's mapping
 // knows leads where it led, and the alias table's names are not claimed.
 TEST(FileMapping, ApplicationMappingKeepsEveryNameDebianDecides) {
-  tintara::DataDir debian;
+  sorvane::tintara::DataDir debian;
   debian.init_search_directories("/etc/highlight/");
   ASSERT_TRUE(debian.load_file_type_config("filetypes"));
-  tintara::DataDir application;
+  sorvane::tintara::DataDir application;
   application.init_search_directories(std::string(SORVANE_APP_DIR) + "/Contents/Resources/highlight/");
   ASSERT_TRUE(application.load_file_type_config("filetypes"));
 
@@ -133,7 +133,7 @@ TEST(FileMapping, ApplicationMappingKeepsEveryNameDebianDecides) {
     EXPECT_EQ(application.extension_table().at(extension), syntax) << extension;
   }
   EXPECT_EQ(application.first_line_table(), debian.first_line_table());
-  for (const auto &[alias, syntax] : tintara::kLanguageAliases) {
+  for (const auto &[alias, syntax] : sorvane::tintara::kLanguageAliases) {
     const std::string name(alias);
     EXPECT_EQ(application.extension_table().count(name), debian.extension_table().count(name)) << name;
   }

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-using tintara::detector::GetLanguagesByContent2;
+using sorvane::tintara::detector::GetLanguagesByContent2;
 
 namespace {
 
@@ -33,7 +33,7 @@ const char *kCppCode = "#include <vector>\nnamespace demo {\ntemplate <typename 
 }  // namespace
 
 TEST_F(DetectorBridge, SetUpAddsTheContentStrategyOnceBeforeTheClassifier) {
-  auto &strategies = tintara::detector::shared_detector().strategies();
+  auto &strategies = sorvane::tintara::detector::shared_detector().strategies();
   ASSERT_EQ(strategies.size(), 8u);
   EXPECT_EQ(strategies.back().name, "classifier");
   initDetectorEngine();
@@ -61,7 +61,7 @@ TEST_F(DetectorBridge, LanguagesOfSeveralEntriesStayInTheListTwice) {
 }
 
 TEST_F(DetectorBridge, PatternsOfTheLanguageDataAllCompile) {
-  const auto &model = tintara::detector::shared_model();
+  const auto &model = sorvane::tintara::detector::shared_model();
   EXPECT_GT(model.content_rules.size(), 90u);
   EXPECT_EQ(model.uncompiled_patterns, 0);
 }

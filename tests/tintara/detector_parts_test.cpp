@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using namespace tintara::detector;
+using namespace sorvane::tintara::detector;
 using Languages = std::vector<std::string>;
 
 TEST(DetectorParts, RubySpellingsBecomePcre2Ones) {

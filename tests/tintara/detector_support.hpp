@@ -8,7 +8,7 @@
 namespace detector_test {
 
 inline void use_build_tree_data() {
-  tintara::detector::use_model_file(std::string(SORVANE_APP_DIR) + "/lib/tintara/detector.data");
+  sorvane::tintara::detector::use_model_file(std::string(SORVANE_APP_DIR) + "/lib/tintara/detector.data");
 }
 
 }  // namespace detector_test

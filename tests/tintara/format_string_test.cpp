@@ -14,8 +14,8 @@
 
 namespace {
 
-using tintara::testing::fixture;
-using tintara::testing::take;
+using sorvane::tintara::testing::fixture;
+using sorvane::tintara::testing::take;
 
 struct Formatted {
   int status = -1;
@@ -40,10 +40,10 @@ bool any_message_contains(const sorvane::log::MemorySink &sink, const std::strin
 
 class FormatString : public ::testing::Test {
  protected:
-  void SetUp() override { tintara::testing::use_fixture_data(); }
+  void SetUp() override { sorvane::tintara::testing::use_fixture_data(); }
   void TearDown() override {
-    tintara::engine::set_program({});
-    tintara::engine::set_time_limit(std::chrono::seconds(10));
+    sorvane::tintara::engine::set_program({});
+    sorvane::tintara::engine::set_time_limit(std::chrono::seconds(10));
   }
 };
 
@@ -54,38 +54,38 @@ TEST(LanguageName, IsLoweredReducedAndAliased) {
       {"{r echo}", "r"},    {"{python}", "python"}, {"{}", ""},      {" c", " c"},
       {"c++ ", "c++ "},     {"{r\techo}", "r\techo"}, {"Ruby", "ruby"},
   };
-  for (auto [given, expected] : cases) EXPECT_EQ(tintara::normalise_language_name(given), expected) << given;
+  for (auto [given, expected] : cases) EXPECT_EQ(sorvane::tintara::normalise_language_name(given), expected) << given;
 }
 
 TEST(LanguageName, ExtensionTableWinsOverTheFirstLine) {
-  tintara::DataDir data;
+  sorvane::tintara::DataDir data;
   data.init_search_directories(fixture("data"));
   ASSERT_TRUE(data.load_file_type_config("filetypes"));
-  EXPECT_EQ(tintara::guessFileType(data, "cpp", "#!/bin/bash\n"), "c");
-  EXPECT_EQ(tintara::guessFileType(data, "", "#!/bin/bash\necho"), "sh");
-  EXPECT_EQ(tintara::guessFileType(data, "unknown", "#!/usr/bin/env python\r\nprint(1)"), "python");
-  EXPECT_EQ(tintara::guessFileType(data, "", "echo\n#!/bin/bash"), "") << "only the first line counts";
-  EXPECT_EQ(tintara::guessFileType(data, "Ruby", "puts 1"), "ruby");
+  EXPECT_EQ(sorvane::tintara::guessFileType(data, "cpp", "#!/bin/bash\n"), "c");
+  EXPECT_EQ(sorvane::tintara::guessFileType(data, "", "#!/bin/bash\necho"), "sh");
+  EXPECT_EQ(sorvane::tintara::guessFileType(data, "unknown", "#!/usr/bin/env python\r\nprint(1)"), "python");
+  EXPECT_EQ(sorvane::tintara::guessFileType(data, "", "echo\n#!/bin/bash"), "") << "only the first line counts";
+  EXPECT_EQ(sorvane::tintara::guessFileType(data, "Ruby", "puts 1"), "ruby");
 }
 
 TEST(LanguageName, LongFirstLinesAreNotAnalysed) {
-  tintara::DataDir data;
+  sorvane::tintara::DataDir data;
   data.init_search_directories(fixture("data"));
   ASSERT_TRUE(data.load_file_type_config("filetypes"));
-  EXPECT_EQ(tintara::guessFileType(data, "", "#!/bin/bash" + std::string(1000, ' ') + "-e\necho"), "sh");
-  EXPECT_EQ(tintara::guessFileType(data, "", "#!/bin/bash" + std::string(2000, ' ') + "-e\necho"), "");
+  EXPECT_EQ(sorvane::tintara::guessFileType(data, "", "#!/bin/bash" + std::string(1000, ' ') + "-e\necho"), "sh");
+  EXPECT_EQ(sorvane::tintara::guessFileType(data, "", "#!/bin/bash" + std::string(2000, ' ') + "-e\necho"), "");
 }
 
 // Debian's XML pattern backtracks over blanks in time that grows with the
 // square of the line: 64 KB of them took seconds before the first line was bounded.
 TEST(LanguageName, HostileFirstLineEndsQuickly) {
-  tintara::DataDir debian;
+  sorvane::tintara::DataDir debian;
   debian.init_search_directories("/etc/highlight/");
   ASSERT_TRUE(debian.load_file_type_config("filetypes"));
   for (std::size_t blanks : {std::size_t{1000}, std::size_t{70000}}) {
     const std::string code = "<?xml version=\"1.0\" " + std::string(blanks, ' ') + "\n<a/>";
     const auto start = std::chrono::steady_clock::now();
-    tintara::guessFileType(debian, "", code);
+    sorvane::tintara::guessFileType(debian, "", code);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << blanks << " blanks";
   }
 }
@@ -150,9 +150,9 @@ TEST_F(FormatString, BrokenDefinitionsFailWithTheirMessage) {
 }
 
 TEST_F(FormatString, MisbehavingEngineEndsInStatusOne) {
-  tintara::engine::set_time_limit(std::chrono::milliseconds(300));
+  sorvane::tintara::engine::set_time_limit(std::chrono::milliseconds(300));
   for (const char *program : {"aborting", "hanging", "silent-hang", "no-such-program"}) {
-    tintara::engine::set_program(fixture("programs/") + program);
+    sorvane::tintara::engine::set_program(fixture("programs/") + program);
     auto start = std::chrono::steady_clock::now();
     Formatted out = format(std::string(200'000, 'x'), "c");
     EXPECT_EQ(out.status, 1) << program;

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FormatWithoutData, DefinitionsComeFromTheCurrentFolderOnly) {
-  ASSERT_TRUE(tintara::data_dir().search_directories().empty());
+  ASSERT_TRUE(sorvane::tintara::data_dir().search_directories().empty());
   sorvane::testing::TemporaryFolder temp;
   const fs::path previous = fs::current_path();
   fs::current_path(temp.path());

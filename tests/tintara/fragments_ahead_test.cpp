@@ -16,7 +16,7 @@
 
 namespace {
 
-using tintara::testing::take;
+using sorvane::tintara::testing::take;
 
 struct Block {
   std::string code;
@@ -64,7 +64,7 @@ void prepare_document_settings(int line_numbers) {
 class FragmentsAhead : public ::testing::Test {
  protected:
   void SetUp() override {
-    tintara::testing::use_fixture_data();
+    sorvane::tintara::testing::use_fixture_data();
     prepare_document_settings(0);
   }
 };
@@ -158,12 +158,12 @@ TEST(DefinitionState, FunctionsThatKeepStateAreFound) {
        false},
       {"Description = 'no functions'", false},
   };
-  for (auto [source, keeps] : cases) EXPECT_EQ(tintara::chunk_functions_keep_state(source), keeps) << source;
-  EXPECT_EQ(tintara::chunk_functions_keep_state("Keywords = = 1"), std::nullopt);
+  for (auto [source, keeps] : cases) EXPECT_EQ(sorvane::tintara::chunk_functions_keep_state(source), keeps) << source;
+  EXPECT_EQ(sorvane::tintara::chunk_functions_keep_state("Keywords = = 1"), std::nullopt);
 }
 
 TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
-  using tintara::DefinitionState;
+  using sorvane::tintara::DefinitionState;
   sorvane::testing::TemporaryFolder folder;
   const std::pair<const char *, DefinitionState> cases[] = {
       {"NestedSections = { { Lang = 'css', Delimiter = { [[<style>]], [[</style>]] } } }", DefinitionState::nested},
@@ -177,9 +177,9 @@ TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
   int n = 0;
   for (auto [source, state] : cases) {
     const auto file = folder.write("d" + std::to_string(++n) + ".lang", source);
-    EXPECT_EQ(tintara::definition_state(file), state) << source;
+    EXPECT_EQ(sorvane::tintara::definition_state(file), state) << source;
   }
-  EXPECT_EQ(tintara::definition_state((folder / "missing.lang").string()), DefinitionState::nested);
+  EXPECT_EQ(sorvane::tintara::definition_state((folder / "missing.lang").string()), DefinitionState::nested);
 }
 
 }  // namespace

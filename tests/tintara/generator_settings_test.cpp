@@ -8,7 +8,7 @@
 
 namespace {
 
-using tintara::testing::take;
+using sorvane::tintara::testing::take;
 
 TEST(GeneratorSettings, FreshGeneratorHasTheFixedSettings) {
   ASSERT_EQ(highlight_init_generator(), 0);
@@ -18,11 +18,11 @@ TEST(GeneratorSettings, FreshGeneratorHasTheFixedSettings) {
   ASSERT_NE(highlight_get_current_theme(), nullptr);
   EXPECT_STREQ(highlight_get_current_theme(), "");
   EXPECT_FALSE(formattingEnabled);
-  const tintara::Generator &g = *tintara::generator();
+  const sorvane::tintara::Generator &g = *sorvane::tintara::generator();
   EXPECT_EQ(g.class_name, "hl");
   EXPECT_EQ(g.anchor_prefix, "l");
   EXPECT_EQ(g.line_number_width, 5);
-  EXPECT_EQ(g.wrap_mode, tintara::WrapMode::none);
+  EXPECT_EQ(g.wrap_mode, sorvane::tintara::WrapMode::none);
   EXPECT_FALSE(g.inline_css);
 }
 
@@ -32,7 +32,7 @@ TEST(GeneratorSettings, WithoutGeneratorSettersChangeNothingAndGettersAnswerNoth
   highlight_set_current_font_size("14");
   highlight_set_print_line_numbers(1);
   highlight_set_formatting_mode(80, 4);
-  EXPECT_EQ(tintara::generator(), nullptr);
+  EXPECT_EQ(sorvane::tintara::generator(), nullptr);
   EXPECT_EQ(highlight_get_current_font(), nullptr);
   EXPECT_EQ(highlight_get_current_font_size(), nullptr);
   EXPECT_EQ(highlight_get_print_line_numbers(), 0);
@@ -45,7 +45,7 @@ TEST(GeneratorSettings, LineNumbersAreOnOnlyAboveZero) {
     highlight_init_generator();
     highlight_set_print_line_numbers(on);
     EXPECT_EQ(highlight_get_print_line_numbers(), expected) << "on = " << on;
-    EXPECT_EQ(tintara::generator()->line_number_start, 1);
+    EXPECT_EQ(sorvane::tintara::generator()->line_number_start, 1);
   }
 }
 
@@ -53,19 +53,19 @@ TEST(GeneratorSettings, FormattingModeTakesTheLineNumbersInForceAtTheCall) {
   highlight_init_generator();
   highlight_set_print_line_numbers(1);
   highlight_set_formatting_mode(80, 4);
-  EXPECT_EQ(tintara::generator()->wrap_mode, tintara::WrapMode::simple);
-  EXPECT_EQ(tintara::generator()->wrap_width, 75);
-  EXPECT_EQ(tintara::generator()->tab_spaces, 4);
+  EXPECT_EQ(sorvane::tintara::generator()->wrap_mode, sorvane::tintara::WrapMode::simple);
+  EXPECT_EQ(sorvane::tintara::generator()->wrap_width, 75);
+  EXPECT_EQ(sorvane::tintara::generator()->tab_spaces, 4);
 
   highlight_init_generator();
   highlight_set_formatting_mode(80, 4);
   highlight_set_print_line_numbers(1);
-  EXPECT_EQ(tintara::generator()->wrap_width, 80);
+  EXPECT_EQ(sorvane::tintara::generator()->wrap_width, 80);
 
   highlight_init_generator();
   highlight_set_formatting_mode(0, 0);
-  EXPECT_EQ(tintara::generator()->wrap_mode, tintara::WrapMode::none);
-  EXPECT_EQ(tintara::generator()->tab_spaces, 0);
+  EXPECT_EQ(sorvane::tintara::generator()->wrap_mode, sorvane::tintara::WrapMode::none);
+  EXPECT_EQ(sorvane::tintara::generator()->tab_spaces, 0);
 }
 
 TEST(GeneratorSettings, WrapWidthOfZeroOrBelowWrapsNothing) {
@@ -73,7 +73,7 @@ TEST(GeneratorSettings, WrapWidthOfZeroOrBelowWrapsNothing) {
     highlight_init_generator();
     highlight_set_print_line_numbers(1);
     highlight_set_formatting_mode(length, 0);
-    for (const std::string &option : tintara::generator()->options()) {
+    for (const std::string &option : sorvane::tintara::generator()->options()) {
       EXPECT_NE(option, "--wrap-simple") << "line length " << length;
     }
   }
@@ -89,7 +89,7 @@ TEST(GeneratorSettings, FontWithoutSizeKeepsTheSize) {
 }
 
 TEST(GeneratorSettings, NewGeneratorDiscardsTheSettingsOfTheLastOne) {
-  tintara::testing::use_fixture_data();
+  sorvane::tintara::testing::use_fixture_data();
   ASSERT_EQ(highlight_set_current_theme("fixture-light"), 0);
   highlight_set_current_font("Menlo", "12");
   highlight_set_print_line_numbers(1);

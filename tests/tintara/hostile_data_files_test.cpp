@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tintara::testing::take;
+using sorvane::tintara::testing::take;
 
 // Generous: a hostile file must be read or refused within a second, so
 // only a hang or a blow-up takes this long.
@@ -81,7 +81,7 @@ const std::string kMapping = "FileMapping = { { Lang=\"c\", Extensions={\"cc\"} 
 
 class HostileDataFiles : public ::testing::Test {
  protected:
-  void SetUp() override { tintara::testing::use_fixture_data(); }
+  void SetUp() override { sorvane::tintara::testing::use_fixture_data(); }
   sorvane::testing::TemporaryFolder temp_;
 };
 
@@ -117,7 +117,7 @@ TEST_F(HostileDataFiles, ThemesRunNothingOutsideTheSandboxAndNothingReachesThePa
 }
 
 TEST_F(HostileDataFiles, MappingsRunNothingAndLeaveTheTablesAsTheyWereOrReadThem) {
-  tintara::DataDir data;
+  sorvane::tintara::DataDir data;
   data.init_search_directories(temp_.path().string());
   for (const HostileFile &file : hostile_files(temp_ / "ran")) {
     SCOPED_TRACE(file.name);

@@ -23,12 +23,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tintara::testing::take;
+using sorvane::tintara::testing::take;
 
 // Colours a block with a theme, as a render does: the folder then holds the
 // theme handed to the engine.
 bool colour_code() {
-  tintara::testing::use_fixture_data();
+  sorvane::tintara::testing::use_fixture_data();
   if (highlight_set_current_theme("fixture-light") != 0) return false;
   int status = -1;
   const std::string html = take(highlight_format_string2("int x;\n", "c", &status, 1));
@@ -117,7 +117,7 @@ TEST_F(LibraryFolder, AFolderAKilledProcessLeftIsNeitherReadNorTouched) {
 
 TEST_F(LibraryFolder, AForkedChildLeavesItsParentsFolderAlone) {
   ASSERT_TRUE(colour_code());
-  const std::string parent_folder = tintara::process_folder();
+  const std::string parent_folder = sorvane::tintara::process_folder();
   EXPECT_EXIT(std::exit(colour_code() ? 0 : 1), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(::raise(SIGTERM), ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_TRUE(fs::is_directory(parent_folder));
@@ -127,7 +127,7 @@ TEST_F(LibraryFolder, AForkedChildLeavesItsParentsFolderAlone) {
 TEST_F(LibraryFolder, AFolderRemovedUnderTheProcessIsMadeAgain) {
   ASSERT_TRUE(colour_code());
   // As a cleaner of the temporary folder would, under a previewer open for days.
-  fs::remove_all(tintara::process_folder());
+  fs::remove_all(sorvane::tintara::process_folder());
   ASSERT_EQ(highlight_set_current_theme("fixture-light"), 0) << "the remembered verdict still holds";
   int status = -1;
   const std::string html = take(highlight_format_string2("int x;\n", "c", &status, 1));
@@ -136,7 +136,7 @@ TEST_F(LibraryFolder, AFolderRemovedUnderTheProcessIsMadeAgain) {
   int style_status = -1;
   EXPECT_NE(take(highlight_format_style2(&style_status, nullptr)).find("background-color:#fafaf0;"), std::string::npos)
       << "the theme's file is written again";
-  EXPECT_TRUE(fs::is_directory(tintara::process_folder()));
+  EXPECT_TRUE(fs::is_directory(sorvane::tintara::process_folder()));
 }
 
 void host_handler(int) { std::_Exit(7); }

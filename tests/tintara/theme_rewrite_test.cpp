@@ -15,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tintara::testing::take;
+using sorvane::tintara::testing::take;
 
 const fs::path kEngineThemes = "/usr/share/highlight/themes";
 
@@ -73,7 +73,7 @@ TEST(ThemeRewrite, EveryShippedThemeColoursAsTheOriginalDoes) {
 }
 
 TEST(ThemeRewrite, AThemeThatComputesItsColoursKeepsThem) {
-  tintara::testing::use_fixture_data();
+  sorvane::tintara::testing::use_fixture_data();
   sorvane::testing::TemporaryFolder outside;
   const fs::path computed = outside.write("computed.theme", R"(Description = "computed"
 local function grey(level) return string.format("#%02x%02x%02x", level, level, level) end

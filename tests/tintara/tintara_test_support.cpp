@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace tintara::testing {
+namespace sorvane::tintara::testing {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::string take(char *text) {
   return copy;
 }
 
-}  // namespace tintara::testing
+}  // namespace sorvane::tintara::testing

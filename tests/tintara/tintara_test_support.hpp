@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace tintara::testing {
+namespace sorvane::tintara::testing {
 
 // The fixture data folder (filetypes.conf, themes, broken definitions).
 std::string fixture(const std::string &relative = "");
@@ -14,4 +14,4 @@ void use_fixture_data();
 // Takes ownership of a text that the library returned.
 std::string take(char *text);
 
-}  // namespace tintara::testing
+}  // namespace sorvane::tintara::testing

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 namespace {
 
 bool &engine_initialized() {
@@ -46,15 +46,15 @@ void install_content_strategy(Detector &detector, bool &initialized) {
   initialized = true;
 }
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector
 
 extern "C" void initDetectorEngine(void) {
-  using namespace tintara::detector;
+  using namespace sorvane::tintara::detector;
   install_content_strategy(shared_detector(), engine_initialized());
 }
 
 extern "C" char *guessWithDetector(TintaraByteView code) {
-  using namespace tintara::detector;
+  using namespace sorvane::tintara::detector;
   const std::size_t length = code.data != nullptr && code.length > 0 ? static_cast<std::size_t>(code.length) : 0;
   const std::string_view content(code.data, length);
   const std::string language = engine_name(shared_model(), shared_detector().language("-", content));

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 // For a file name without extension ("-", "notes", "dir.d/file"): the
 // languages of every entry of content rules that matches the content, in the
@@ -21,4 +21,4 @@ std::vector<std::string> GetLanguagesByContent2(const std::string &file_name, st
 // once: `initialized` remembers that it was done.
 void install_content_strategy(Detector &detector, bool &initialized);
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

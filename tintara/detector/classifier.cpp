@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 namespace {
 
 // Sentences: no operator or bracket of code, no call "name(", no statement
@@ -167,4 +167,4 @@ std::vector<std::string> rank_candidates(const Model &model, std::string_view co
   return ranked;
 }
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

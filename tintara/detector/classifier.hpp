@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 // The candidates (duplicates counted once), best first. Candidates without
 // samples follow the scored ones in their given order. No candidates, no
@@ -15,4 +15,4 @@ namespace tintara::detector {
 std::vector<std::string> rank_candidates(const Model &model, std::string_view content,
                                          const std::vector<std::string> &candidates);
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 namespace {
 
 std::string &model_path_override() {
@@ -62,7 +62,7 @@ const Model &shared_model() {
     const std::string path = model_path_override().empty() ? installed_model_path() : model_path_override();
     Model loaded = load_model(path);
     if (loaded.engine_names.empty()) {
-      ::tintara::library_log().error("Language detector data not readable at %{public}s", path.c_str());
+      ::sorvane::tintara::library_log().error("Language detector data not readable at %{public}s", path.c_str());
     }
     return loaded;
   }());
@@ -80,4 +80,4 @@ std::string engine_name(const Model &model, const std::string &language) {
   return found != model.engine_names.end() ? found->second : language;
 }
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

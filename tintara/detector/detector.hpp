@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 using Strategy = std::function<std::vector<std::string>(const std::string &file_name, std::string_view content,
                                                         const std::vector<std::string> &candidates)>;
@@ -52,4 +52,4 @@ Detector &shared_detector();
 // The engine's name for a detector language ("" stays "").
 std::string engine_name(const Model &model, const std::string &language);
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

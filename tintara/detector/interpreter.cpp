@@ -1,6 +1,6 @@
 #include "tintara/detector/interpreter.hpp"
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 std::string interpreter_of(std::string_view content) {
   if (!content.starts_with("#!")) return {};
@@ -33,4 +33,4 @@ std::vector<std::string> interpreter_languages(const Model &model, std::string_v
   return {};
 }
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 // The program of a "#!" line: its name, or the first word after "env" that
 // is no option or setting; "" without such a line.
@@ -18,4 +18,4 @@ std::string interpreter_of(std::string_view content);
 // "python3", "perl5.36" as "perl".
 std::vector<std::string> interpreter_languages(const Model &model, std::string_view content);
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

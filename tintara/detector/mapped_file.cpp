@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 std::shared_ptr<const MappedFile> MappedFile::open(const std::string &path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -26,4 +26,4 @@ MappedFile::~MappedFile() {
   if (address_ != nullptr) ::munmap(address_, size_);
 }
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 class MappedFile {
  public:
@@ -23,4 +23,4 @@ class MappedFile {
   std::size_t size_;
 };
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

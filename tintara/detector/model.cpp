@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 bool ContentRule::matches(std::string_view content) const {
   for (const auto &pattern : required) {
@@ -207,4 +207,4 @@ Model load_model(const std::string &path) {
   return model;
 }
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

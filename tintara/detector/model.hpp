@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 // One rule of an entry: its languages, and patterns that must and must not
 // match. A rule without patterns always matches.
@@ -113,4 +113,4 @@ struct Model {
 // Maps a data file; an unreadable, foreign or truncated file gives an empty model.
 Model load_model(const std::string &path);
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

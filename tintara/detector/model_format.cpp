@@ -1,6 +1,6 @@
 #include "tintara/detector/model_format.hpp"
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 std::string escape_field(std::string_view text) {
   std::string out;
@@ -30,4 +30,4 @@ std::vector<std::string> split_record(std::string_view line) {
   return fields;
 }
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

@@ -36,7 +36,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 inline constexpr std::string_view kModelMagic = "sorvane-detector";
 inline constexpr std::uint32_t kModelVersion = 4;
@@ -71,4 +71,4 @@ inline constexpr std::size_t aligned_size(std::size_t bytes) { return (bytes + 3
 std::string escape_field(std::string_view text);
 std::vector<std::string> split_record(std::string_view line);
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

@@ -1,6 +1,6 @@
 #include "tintara/detector/ruby_pattern.hpp"
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 namespace {
 
 // Hostile text must not make a rule backtrack for ever.
@@ -113,4 +113,4 @@ std::string RubyPattern::capture(std::string_view text) const {
   return std::string(text.substr(offsets[2], offsets[3] - offsets[2]));
 }
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

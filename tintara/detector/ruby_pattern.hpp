@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 // The pattern with Ruby's spellings turned into PCRE2's.
 std::string translate_ruby_pattern(std::string_view pattern);
@@ -37,4 +37,4 @@ class RubyPattern {
   std::string error_;
 };
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

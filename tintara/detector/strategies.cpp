@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 namespace {
 
 using Languages = std::vector<std::string>;
@@ -146,4 +146,4 @@ std::vector<NamedStrategy> default_strategies(const Model &model) {
   };
 }
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 namespace {
 
 bool is_word_start(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
@@ -148,4 +148,4 @@ class Tokenizer {
 
 std::vector<std::string> tokenize(std::string_view code) { return Tokenizer(code).run(); }
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

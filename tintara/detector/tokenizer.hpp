@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-namespace tintara::detector {
+namespace sorvane::tintara::detector {
 
 // Only the first bytes count, as in the samples.
 inline constexpr std::size_t kTokenizedBytes = 50 * 1024;
 
 std::vector<std::string> tokenize(std::string_view code);
 
-}  // namespace tintara::detector
+}  // namespace sorvane::tintara::detector

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace tintara::detector::convert {
+namespace sorvane::tintara::detector::convert {
 namespace {
 
 using nlohmann::json;
@@ -262,11 +262,11 @@ class TokenTables {
 };
 
 }  // namespace
-}  // namespace tintara::detector::convert
+}  // namespace sorvane::tintara::detector::convert
 
 int main(int argc, char **argv) {
-  using namespace tintara::detector;
-  using namespace tintara::detector::convert;
+  using namespace sorvane::tintara::detector;
+  using namespace sorvane::tintara::detector::convert;
   if (argc != 7) {
     std::cerr << "usage: " << argv[0] << " languages.json heuristics.yml own-rules.yml samples.json langDefs-folder output\n";
     return 2;

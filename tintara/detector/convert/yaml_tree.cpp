@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace tintara::detector::convert {
+namespace sorvane::tintara::detector::convert {
 namespace {
 
 using Parser = sorvane::platform::YamlParserOwner;
@@ -81,4 +81,4 @@ YamlNode read_yaml_file(const std::string &path) {
   return {};
 }
 
-}  // namespace tintara::detector::convert
+}  // namespace sorvane::tintara::detector::convert

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tintara::detector::convert {
+namespace sorvane::tintara::detector::convert {
 
 struct YamlEntry;
 
@@ -30,4 +30,4 @@ struct YamlEntry {
 // Throws std::runtime_error with libyaml's reason on a broken file.
 YamlNode read_yaml_file(const std::string &path);
 
-}  // namespace tintara::detector::convert
+}  // namespace sorvane::tintara::detector::convert
