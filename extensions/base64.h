@@ -3,8 +3,7 @@
  * bytes of embedded images. Every returned buffer is malloc'd; the caller
  * releases it with free.
  */
-#ifndef SORVANE_EXTENSIONS_BASE64_H
-#define SORVANE_EXTENSIONS_BASE64_H
+#pragma once
 
 #include <stddef.h>
 
@@ -24,6 +23,4 @@ unsigned char *b64_decode(const char *src, size_t len);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

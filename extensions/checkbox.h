@@ -3,8 +3,7 @@
  * directly inside a list item becomes a checkbox input. Nothing registers it;
  * a caller creates it and attaches it to a parser itself.
  */
-#ifndef SORVANE_EXTENSIONS_CHECKBOX_H
-#define SORVANE_EXTENSIONS_CHECKBOX_H
+#pragma once
 
 #include <cmark-gfm-extension_api.h>
 
@@ -26,6 +25,4 @@ int cmark_node_get_checkbox_length(cmark_node *node);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

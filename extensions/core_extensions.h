@@ -2,8 +2,7 @@
  * The creating functions of cmark-gfm's own GitHub-flavoured extensions. The
  * extensions library exports them but installs no header that declares them.
  */
-#ifndef SORVANE_EXTENSIONS_CORE_EXTENSIONS_H
-#define SORVANE_EXTENSIONS_CORE_EXTENSIONS_H
+#pragma once
 
 #include <cmark-gfm-extension_api.h>
 
@@ -19,6 +18,4 @@ cmark_syntax_extension *create_tasklist_extension(void);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

@@ -2,8 +2,7 @@
  * The "emoji" parser extension: a shortcode between two colons becomes its
  * emoji from the emoji table, as glyphs (the initial mode) or as a picture.
  */
-#ifndef SORVANE_EXTENSIONS_EMOJI_H
-#define SORVANE_EXTENSIONS_EMOJI_H
+#pragma once
 
 #include <cmark-gfm-extension_api.h>
 
@@ -23,6 +22,4 @@ bool cmark_syntax_extension_emoji_get_use_characters(cmark_syntax_extension *ext
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

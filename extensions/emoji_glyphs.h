@@ -3,8 +3,7 @@
  * table, and the text replacement that stands beside the emoji extension.
  * The renderers read the table's glyphs directly; these serve other callers.
  */
-#ifndef SORVANE_EXTENSIONS_EMOJI_GLYPHS_H
-#define SORVANE_EXTENSIONS_EMOJI_GLYPHS_H
+#pragma once
 
 #include <wchar.h>
 
@@ -25,6 +24,4 @@ char *str_replace(const char *text, const char *pattern, const char *replacement
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

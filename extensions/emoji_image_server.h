@@ -2,11 +2,8 @@
  * The one host that serves the emoji pictures, as the start of every picture
  * address. A build can point it elsewhere with -DSORVANE_EMOJI_IMAGE_SERVER=...
  */
-#ifndef SORVANE_EXTENSIONS_EMOJI_IMAGE_SERVER_H
-#define SORVANE_EXTENSIONS_EMOJI_IMAGE_SERVER_H
+#pragma once
 
 #ifndef SORVANE_EMOJI_IMAGE_SERVER
 #define SORVANE_EMOJI_IMAGE_SERVER "https://github.githubassets.com"
-#endif
-
 #endif

@@ -2,8 +2,7 @@
  * The emoji table: every shortcode with its glyphs and the address of its
  * picture. The texts belong to the table and live as long as the program.
  */
-#ifndef SORVANE_EXTENSIONS_EMOJI_TABLE_H
-#define SORVANE_EXTENSIONS_EMOJI_TABLE_H
+#pragma once
 
 #ifdef __cplusplus
 extern "C" {
@@ -43,6 +42,4 @@ std::span<const EmojiRow> emoji_rows();
 const s_emoji *find_emoji(std::string_view shortcode);
 
 }  // namespace sorvane::extensions
-#endif
-
 #endif

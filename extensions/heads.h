@@ -2,8 +2,7 @@
  * The "heads" parser extension: every heading gets an id attribute made from
  * its source text (see heads_utils.h), so that pages can link to sections.
  */
-#ifndef SORVANE_EXTENSIONS_HEADS_H
-#define SORVANE_EXTENSIONS_HEADS_H
+#pragma once
 
 #include <cmark-gfm-extension_api.h>
 
@@ -15,6 +14,4 @@ cmark_syntax_extension *create_heads_extension(void);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

@@ -3,8 +3,7 @@
  * numbers, spaces and hyphens removed, runs of spaces turned into one hyphen,
  * and lower-cased.
  */
-#ifndef SORVANE_EXTENSIONS_HEADS_UTILS_H
-#define SORVANE_EXTENSIONS_HEADS_UTILS_H
+#pragma once
 
 #include <stddef.h>
 
@@ -47,6 +46,4 @@ class PCRE2_re {
 std::optional<std::string> process_title_pcre2(std::string_view title);
 
 }  // namespace sorvane::extensions
-#endif
-
 #endif

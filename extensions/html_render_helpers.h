@@ -3,8 +3,7 @@
  * extensions. cmark-gfm keeps its own copies private, so the extensions of this
  * system use these.
  */
-#ifndef SORVANE_EXTENSIONS_HTML_RENDER_HELPERS_H
-#define SORVANE_EXTENSIONS_HTML_RENDER_HELPERS_H
+#pragma once
 
 #include <cmark-gfm/render.h>
 
@@ -23,6 +22,4 @@ void sorvane_html_escape(cmark_strbuf *html, const char *text, bufsize_t length)
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

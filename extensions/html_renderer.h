@@ -3,8 +3,7 @@
  * under cmark-gfm's own names (cmark_render_html, cmark_render_html_with_mem),
  * so every caller of the library's renderer gets this one.
  */
-#ifndef SORVANE_EXTENSIONS_HTML_RENDERER_H
-#define SORVANE_EXTENSIONS_HTML_RENDERER_H
+#pragma once
 
 #include <cmark-gfm.h>
 
@@ -19,6 +18,4 @@ char *sorvane_render_html_with_mem(cmark_node *root, int options, cmark_llist *e
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

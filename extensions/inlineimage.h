@@ -4,8 +4,7 @@
  * page carries its images inside itself. Raw HTML blocks and inline HTML can
  * be handed to a host callback that rewrites them.
  */
-#ifndef SORVANE_EXTENSIONS_INLINEIMAGE_H
-#define SORVANE_EXTENSIONS_INLINEIMAGE_H
+#pragma once
 
 #include <cmark-gfm-extension_api.h>
 
@@ -64,6 +63,4 @@ char *get_base64_image(const char *url, inlineimage_mime_callback mimeCallback, 
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

@@ -2,8 +2,7 @@
  * The log handles of the native extension code, each made on first use under
  * the product's log subsystem and never released.
  */
-#ifndef SORVANE_EXTENSIONS_LOG_HANDLES_H
-#define SORVANE_EXTENSIONS_LOG_HANDLES_H
+#pragma once
 
 #include "platform/log/log.h"
 
@@ -18,6 +17,4 @@ sorvane_log *getLogForEmojiExt(void); /* "Emoji Extension" */
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

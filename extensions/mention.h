@@ -2,8 +2,7 @@
  * The "mention" parser extension: "@login" at the start of a block's text or
  * after a blank becomes a link to that user's profile on the code-hosting site.
  */
-#ifndef SORVANE_EXTENSIONS_MENTION_H
-#define SORVANE_EXTENSIONS_MENTION_H
+#pragma once
 
 #include <cmark-gfm-extension_api.h>
 
@@ -22,6 +21,4 @@ const char *cmark_node_get_mention_login(cmark_node *node);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

@@ -2,8 +2,7 @@
  * MIME type of a local file from compiled-in tables, by its name and on
  * request by its first bytes.
  */
-#ifndef SORVANE_EXTENSIONS_MIME_H
-#define SORVANE_EXTENSIONS_MIME_H
+#pragma once
 
 #ifdef __cplusplus
 extern "C" {
@@ -17,6 +16,4 @@ char *get_mime(const char *path, int mode);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

@@ -3,8 +3,7 @@
  * process-wide registry. cmark_overrides.cpp publishes it under the library's
  * own name, cmark_gfm_core_extensions_ensure_registered.
  */
-#ifndef SORVANE_EXTENSIONS_REGISTRATION_H
-#define SORVANE_EXTENSIONS_REGISTRATION_H
+#pragma once
 
 #ifdef __cplusplus
 extern "C" {
@@ -16,6 +15,4 @@ void sorvane_core_extensions_ensure_registered(void);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

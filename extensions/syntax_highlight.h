@@ -5,8 +5,7 @@
  * keeps its own copy. Text getters return the record's own text (valid until
  * that field is set again), not a copy.
  */
-#ifndef SORVANE_EXTENSIONS_SYNTAX_HIGHLIGHT_H
-#define SORVANE_EXTENSIONS_SYNTAX_HIGHLIGHT_H
+#pragma once
 
 #include <cmark-gfm-extension_api.h>
 
@@ -77,6 +76,4 @@ char *colorizeCode(const char *code, const char *language, const char *theme, bo
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

@@ -2,8 +2,7 @@
  * Splits a URL text into protocol, host, path and query, so that a local file
  * reference can be told from a remote address.
  */
-#ifndef SORVANE_EXTENSIONS_URL_H
-#define SORVANE_EXTENSIONS_URL_H
+#pragma once
 
 #ifdef __cplusplus
 extern "C" {
@@ -15,6 +14,4 @@ void parse_url(const char *text, char **protocol, char **host, char **path, char
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

@@ -1,10 +1,7 @@
 /* The product identifier in its two letter-case forms. */
-#ifndef SORVANE_PLATFORM_PRODUCT_H
-#define SORVANE_PLATFORM_PRODUCT_H
+#pragma once
 
 /* Bundle letter case: log subsystem, bundle identifier. */
 #define SORVANE_BUNDLE_IDENTIFIER "org.sorvane.Sorvane"
 /* Lower case: defaults domain, application group, notification and service prefix. */
 #define SORVANE_DOMAIN "org.sorvane.sorvane"
-
-#endif

@@ -4,8 +4,7 @@
  * MIME type of a file. Every returned text is allocated with malloc and freed
  * by the caller with free.
  */
-#ifndef SORVANE_TINTARA_GUESSING_H
-#define SORVANE_TINTARA_GUESSING_H
+#pragma once
 
 #include <stddef.h>
 #include <stdint.h>
@@ -48,6 +47,4 @@ TINTARA_EXPORT char *guessWithDetector(TintaraByteView code);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

@@ -7,8 +7,7 @@
  * function that the call which made it handed back, and that function is
  * stored before anything else happens, so it is valid even after a failure.
  */
-#ifndef SORVANE_TINTARA_THEMES_H
-#define SORVANE_TINTARA_THEMES_H
+#pragma once
 
 #include <stdint.h>
 
@@ -82,6 +81,4 @@ TINTARA_EXPORT int highlight_save_theme(const char *path, const HTheme *theme);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

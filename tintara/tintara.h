@@ -8,8 +8,7 @@
  * Returned `char *` texts are allocated with malloc and freed by the caller with
  * free, except where noted. Status values: 0 success, 1 failure.
  */
-#ifndef TINTARA_TINTARA_H
-#define TINTARA_TINTARA_H
+#pragma once
 
 #include <stdbool.h>
 #include <stddef.h>
@@ -106,6 +105,4 @@ TINTARA_EXPORT void highlight_format_style(void *context, HFormatStyleCallback c
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

@@ -10,8 +10,7 @@
  * standard error; debug messages are recorded only with SORVANE_LOG_LEVEL=debug.
  * The variables are read once, with the first message.
  */
-#ifndef SORVANE_PLATFORM_LOG_H
-#define SORVANE_PLATFORM_LOG_H
+#pragma once
 
 #include <stdarg.h>
 
@@ -43,6 +42,4 @@ void sorvane_log_vwrite(sorvane_log *log, sorvane_log_level level, const char *f
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif
