@@ -10,8 +10,8 @@
 
 namespace {
 
-using sorvane::Appearance;
-using sorvane::Settings;
+using sorvane::rendering::Appearance;
+using sorvane::rendering::Settings;
 
 std::string document(int sections, bool with_code) {
   std::string text = "# Benchmark document :tada:\n\n";

@@ -24,14 +24,14 @@ constexpr const char *kUsage =
 
 void useApplicationResources() {
   if (auto application = platform::Bundle::withIdentifier(SORVANE_BUNDLE_IDENTIFIER))
-    Settings::appBundleUrl = application->resourcePath();
+    rendering::Settings::appBundleUrl = application->resourcePath();
 }
 
 // The application icon lies in the resource folder, which no icon theme knows
 // when the program runs from the build tree.
 void findApplicationIcon() {
-  if (Settings::appBundleUrl)
-    gtk_icon_theme_append_search_path(gtk_icon_theme_get_default(), Settings::appBundleUrl->c_str());
+  if (rendering::Settings::appBundleUrl)
+    gtk_icon_theme_append_search_path(gtk_icon_theme_get_default(), rendering::Settings::appBundleUrl->c_str());
 }
 
 bool openDisplay(int &argc, char **&argv) {

@@ -13,7 +13,7 @@ using platform::quicklook::Error;
 Error errorFromException(std::exception_ptr exception) {
   try {
     std::rethrow_exception(exception);
-  } catch (const CMARK_Error &error) {
+  } catch (const rendering::CMARK_Error &error) {
     return Error{kRenderErrorDomain, static_cast<long>(error.errorCase()), error.what()};
   } catch (const std::exception &error) {
     return Error{kPreviewErrorDomain, 1, error.what()};

@@ -13,6 +13,9 @@ namespace sorvane::preview {
 
 namespace fs = std::filesystem;
 using platform::webview::Rect;
+using rendering::Appearance;
+using rendering::OSLog;
+using rendering::Settings;
 
 namespace {
 

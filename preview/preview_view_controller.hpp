@@ -24,7 +24,7 @@ namespace sorvane::preview {
 // only names its toolkit.
 struct PreviewEnvironment {
   platform::webview::ViewToolkit *toolkit = nullptr;
-  Settings *settings = nullptr;  // Settings::shared() when none
+  rendering::Settings *settings = nullptr;  // Settings::shared() when none
   platform::dispatch::Queue *mainQueue = nullptr;  // the GLib main queue when none
   platform::PlatformVersion platform = platform::PlatformVersion::current();
   std::function<std::shared_ptr<LauncherService>()> bindLauncherService = preview::bindLauncherService;
@@ -86,8 +86,8 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   bool hasPendingHandler() const { return static_cast<bool>(handler_); }
   const std::shared_ptr<LauncherService> &launcherService() const { return launcherService_; }
   platform::webview::RootView *view() const { return view_.get(); }
-  Settings::Size preferredContentSize() const { return preferredContentSize_; }
-  Settings &settings() const { return *environment_.settings; }
+  rendering::Settings::Size preferredContentSize() const { return preferredContentSize_; }
+  rendering::Settings &settings() const { return *environment_.settings; }
 
  private:
   explicit PreviewViewController(PreviewEnvironment environment);
@@ -120,7 +120,7 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   // refresh can hand over a page before the last one was decided.
   std::string ownLoadURL_;
   int ownLoadsPending_ = 0;
-  Settings::Size preferredContentSize_;
+  rendering::Settings::Size preferredContentSize_;
 };
 
 }  // namespace sorvane::preview

@@ -13,7 +13,7 @@ namespace sorvane::preview {
 
 PreviewWindow::PreviewWindow(std::shared_ptr<PreviewViewController> controller) : controller_(std::move(controller)) {
   controller_->loadView();
-  Settings::Size size = controller_->preferredContentSize();
+  rendering::Settings::Size size = controller_->preferredContentSize();
   if (size.width <= 0 || size.height <= 0) size = kDefaultWindowSize;
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -46,10 +46,11 @@ void PreviewWindow::previewFollowing(const std::filesystem::path &file,
   // The settings object reloads on the same notification, but in an order of
   // its own: the window reloads before it renders.
   if (!followsSettings_) {
-    platform::DistributedNotificationCenter::defaultCenter().addObserver(this, SorvaneSettingsUpdated, [this] {
-      controller_->settings().initFromDefaults();
-      refresh();
-    });
+    platform::DistributedNotificationCenter::defaultCenter().addObserver(
+        this, rendering::SorvaneSettingsUpdated, [this] {
+          controller_->settings().initFromDefaults();
+          refresh();
+        });
     followsSettings_ = true;
   }
   controller_->preparePreviewOfFile(file, report_);

@@ -13,7 +13,7 @@
 namespace sorvane::preview {
 
 // The size of a window when none is stored.
-inline constexpr Settings::Size kDefaultWindowSize{800, 600};
+inline constexpr rendering::Settings::Size kDefaultWindowSize{800, 600};
 
 class PreviewWindow {
  public:

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 namespace {
 
@@ -44,9 +44,9 @@ struct ThemeTexts {
 };
 
 ThemeTexts themeTexts(const Settings &settings, Appearance appearance) {
-  bool light = rendering::usesLightSettings(appearance);
-  const std::string &theme = rendering::codeThemeSetting(settings, light);
-  const std::string &background = rendering::codeBackgroundSetting(settings, light);
+  bool light = usesLightSettings(appearance);
+  const std::string &theme = codeThemeSetting(settings, light);
+  const std::string &background = codeBackgroundSetting(settings, light);
   if (theme.empty()) return {"Inherit from document style", "Inherit from document style"};
   if (background.empty()) return {theme, "use theme settings"};
   if (background == "ignore") return {theme, "use markdown settings"};
@@ -80,7 +80,7 @@ std::string codeTable(Settings &settings, Appearance appearance) {
          row("<tr><td>font family</td><td>",
              settings.syntaxFontFamily.empty() ? "not set" : settings.syntaxFontFamily) +
          row("<tr><td>font size</td><td>",
-             settings.syntaxFontSize > 0 ? rendering::shortestDecimal(settings.syntaxFontSize) : "not set") +
+             settings.syntaxFontSize > 0 ? shortestDecimal(settings.syntaxFontSize) : "not set") +
          "</table>\n";
 }
 
@@ -112,4 +112,4 @@ std::string Settings::renderDebugInfo(Appearance forAppearance, const std::strin
   return table + "</table>\n";
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

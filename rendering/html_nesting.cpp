@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-namespace sorvane {
+namespace sorvane::rendering {
 namespace {
 
 bool is_letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
@@ -87,4 +87,4 @@ bool nests_deeper_than(std::string_view html, std::size_t limit) {
   return false;
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 // Real documents stay far below this; a text nested deeper keeps its raw HTML
 // as written.
@@ -19,4 +19,4 @@ inline constexpr std::size_t kMaxRawHtmlNesting = 256;
 // contents of script, style and other raw-text elements are skipped.
 bool nests_deeper_than(std::string_view html, std::size_t limit);
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sorvane {
+namespace sorvane::rendering {
 namespace {
 
 using OwnedText = sorvane::platform::HeapText;
@@ -73,7 +73,7 @@ std::vector<SourceAttribute> img_sources(std::string_view html) {
   GumboOptions options = kGumboDefaultOptions;
   options.fragment_context = GUMBO_TAG_BODY;
   options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-  rendering::GumboOutputOwner parsed(gumbo_parse_with_options(&options, html.data(), html.size()));
+  GumboOutputOwner parsed(gumbo_parse_with_options(&options, html.data(), html.size()));
   if (!parsed || parsed->root == nullptr) {
     throw HtmlParserError();
   }
@@ -207,4 +207,4 @@ void unsafeHTMLProcessorCallback(cmark_syntax_extension * /*extension*/, const c
   }
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

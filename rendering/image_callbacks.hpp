@@ -6,7 +6,7 @@
 
 #include "extensions/inlineimage.h"
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 // The file's type by content, from the magic database of the resource bundle
 // (the library's default database when the bundle has none); malloc'd or NULL.
@@ -23,4 +23,4 @@ char *mimeTypeOfBytesCallback(const char *path, const unsigned char *bytes, size
 void unsafeHTMLProcessorCallback(cmark_syntax_extension *extension, const char *html, const char *workingDirectory,
                                  void *context, char **out);
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

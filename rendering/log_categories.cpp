@@ -2,7 +2,7 @@
 
 #include "platform/product.h"
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 const std::string &OSLog::subsystem() {
   static const std::string value = SORVANE_BUNDLE_IDENTIFIER;
@@ -29,4 +29,4 @@ const log::Handle &OSLog::rendering() {
   return handle;
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

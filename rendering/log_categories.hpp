@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 class OSLog {
  public:
@@ -20,4 +20,4 @@ class OSLog {
   static const std::string &subsystem();
 };
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

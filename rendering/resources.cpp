@@ -4,7 +4,7 @@
 
 #include "platform/textfile/textfile.hpp"
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 platform::Bundle Settings::getResourceBundle() const {
   if (appBundleUrl)
@@ -41,4 +41,4 @@ std::optional<std::string> Settings::getCustomCSSCode() const {
   return platform::decode_text(*bytes);
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

@@ -2,7 +2,7 @@
 
 #include "platform/container/container.hpp"
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 std::optional<Appearance> makeAppearance(std::int64_t rawValue) {
   if (rawValue < 0 || rawValue > 2) return std::nullopt;
@@ -68,4 +68,4 @@ const platform::Bundle &Settings::resourceBundle() {
 
 void Settings::setResourceBundle(platform::Bundle bundle) { resourceBundle_ = std::move(bundle); }
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

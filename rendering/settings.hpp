@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 // Announces changed settings to every process of the user.
 inline constexpr const char *SorvaneSettingsUpdated = SORVANE_DOMAIN "-settings-changed";
@@ -210,4 +210,4 @@ class Settings : public SettingsOptions {
   void (*stopMonitoringAtEnd_)(Settings &) = nullptr;
 };
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

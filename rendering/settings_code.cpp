@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 namespace {
 
@@ -43,18 +43,17 @@ std::optional<std::string> Settings::renderCode(const std::string &text, Appeara
   } else {
     OSLog::rendering().error("Unable to found the `highlight` support dir!");
   }
-  const std::string theme = rendering::wholeFileCodeTheme(*this, forAppearance);
+  const std::string theme = wholeFileCodeTheme(*this, forAppearance);
 
   highlight_init_generator();
   const int lineNumbers = syntaxLineNumbersOption ? 1 : 0;
   // Line numbers first: the engine narrows the wrap width by their room.
   highlight_set_print_line_numbers(lineNumbers);
-  highlight_set_formatting_mode(rendering::clampedInt(syntaxWordWrapOption),
-                                rendering::clampedInt(syntaxTabsOption, kMaximumTabWidth));
+  highlight_set_formatting_mode(clampedInt(syntaxWordWrapOption), clampedInt(syntaxTabsOption, kMaximumTabWidth));
   if (syntaxFontFamily.empty()) {
     highlight_set_current_font(kDefaultCodeFontFamily, "10");
   } else {
-    std::string size = std::isfinite(syntaxFontSize) && syntaxFontSize > 0 ? rendering::fixedDecimal(syntaxFontSize, 2) : "1rem";
+    std::string size = std::isfinite(syntaxFontSize) && syntaxFontSize > 0 ? fixedDecimal(syntaxFontSize, 2) : "1rem";
     highlight_set_current_font(syntaxFontFamily.c_str(), size.c_str());
   }
 
@@ -64,4 +63,4 @@ std::optional<std::string> Settings::renderCode(const std::string &text, Appeara
   return std::string(html.get());
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

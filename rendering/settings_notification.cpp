@@ -7,7 +7,7 @@
 #include "platform/defaults/user_defaults.hpp"
 #include "platform/notification/notification_center.hpp"
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 bool Settings::resetToFactory() {
   platform::UserDefaults defaults;
@@ -36,4 +36,4 @@ void Settings::stopMonitorChange() {
 
 void Settings::handleSettingsChanged() { initFromDefaults(); }
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

@@ -10,7 +10,7 @@
 #include <cmark-gfm-extension_api.h>
 
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string canvasColour(const std::string &theme) {
 // The style sheet of libtintara's current theme, which whole-file code
 // rendering selected just before.
 std::string highlightedSourceStyle(const Settings &settings, Appearance appearance) {
-  std::string background = canvasColour(rendering::wholeFileCodeTheme(settings, appearance));
+  std::string background = canvasColour(wholeFileCodeTheme(settings, appearance));
   int status = 0;
   HeapText style(highlight_format_style2(&status, background.c_str()));
   if (status != 0 || !style) return "";
@@ -109,4 +109,4 @@ std::string Settings::getCompleteHTML(const std::string &title, const std::strin
   return page;
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

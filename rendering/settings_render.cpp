@@ -16,7 +16,7 @@
 #include <cmark-gfm.h>
 
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 namespace {
 
@@ -31,13 +31,13 @@ struct TextToParse {
 // Cuts an R Markdown header off the text: a table goes ahead of the body, a
 // fenced block back in front of the Markdown.
 TextToParse cutYamlHeader(const Settings &settings, const std::string &text, const std::string &filename) {
-  if (!rendering::yaml::looks_for_yaml_header(filename, settings.yamlExtension, settings.yamlExtensionAll)) {
+  if (!yaml::looks_for_yaml_header(filename, settings.yamlExtension, settings.yamlExtensionAll)) {
     return {text, ""};
   }
-  auto cut = rendering::yaml::cut_yaml_header(text);
+  auto cut = yaml::cut_yaml_header(text);
   if (!cut) return {text, ""};
   bool isHTML = false;
-  std::string converted = rendering::yaml::render_yaml_header(cut->header, isHTML, settings.tableExtension);
+  std::string converted = yaml::render_yaml_header(cut->header, isHTML, settings.tableExtension);
   if (isHTML) return {std::string(cut->rest), converted};
   return {converted + std::string(cut->rest), ""};
 }
@@ -51,7 +51,7 @@ std::string Settings::render(const std::filesystem::path &file, Appearance forAp
     OSLog::rendering().error("Unable to read the file %{private}@", file.string());
     return "";
   }
-  rendering::DecodedText decoded = rendering::decode_utf8(*bytes);
+  DecodedText decoded = decode_utf8(*bytes);
   if (decoded.replaced) {
     OSLog::rendering().error("The file %{private}@ is not valid UTF-8: its bad bytes are shown as U+FFFD.",
                              file.string());
@@ -71,7 +71,7 @@ std::string Settings::render(const std::string &text, const std::string &filenam
   lastBodyRoad_ = BodyRoad::markdown;
 
   cmark_gfm_core_extensions_ensure_registered();
-  const int options = rendering::parserOptions(*this);
+  const int options = parserOptions(*this);
   OSLog::rendering().debug("cmark_gfm options: %{public}d.", options);
 
   extensions::CmarkParserOwner parser(cmark_parser_new(options));
@@ -79,9 +79,9 @@ std::string Settings::render(const std::string &text, const std::string &filenam
     OSLog::rendering().error("Unable to create new cmark_parser!");
     throw CMARK_Error(CMARK_Error::parser_create);
   }
-  rendering::attachLeadingExtensions(parser.get(), *this);
+  attachLeadingExtensions(parser.get(), *this);
   TextToParse toParse = cutYamlHeader(*this, text, filename);
-  rendering::attachTrailingExtensions(parser.get(), *this, forAppearance, baseDir);
+  attachTrailingExtensions(parser.get(), *this, forAppearance, baseDir);
 
   // The whole text, NUL bytes included: the parser turns them into U+FFFD.
   cmark_parser_feed(parser.get(), toParse.markdown.data(), toParse.markdown.size());
@@ -102,4 +102,4 @@ std::string Settings::render(const std::string &text, const std::string &filenam
   return result;
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

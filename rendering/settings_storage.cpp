@@ -8,7 +8,7 @@
 #include <cmath>
 #include <variant>
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 namespace {
 
@@ -144,4 +144,4 @@ void Settings::sanitizeEmojiOption() {
   if (emojiExtension && emojiImageOption) unsafeHTMLOption = true;
 }
 
-}  // namespace sorvane
+}  // namespace sorvane::rendering

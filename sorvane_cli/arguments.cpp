@@ -15,47 +15,47 @@ namespace {
 // compared exactly, so the order of the rows does not change the result.
 struct OnOffOption {
   const char *name;
-  void (*set)(Settings &, bool);
+  void (*set)(rendering::Settings &, bool);
 };
 
 struct ModeOption {
   const char *name;
-  void (*set)(Settings &, const std::string &);
+  void (*set)(rendering::Settings &, const std::string &);
 };
 
 constexpr OnOffOption kOnOffOptions[] = {
-    {"--smart-quotes", [](Settings &s, bool v) { s.smartQuotesOption = v; }},
-    {"--footnotes", [](Settings &s, bool v) { s.footnotesOption = v; }},
-    {"--table", [](Settings &s, bool v) { s.tableExtension = v; }},
-    {"--syntax-highlight", [](Settings &s, bool v) { s.syntaxHighlightExtension = v; }},
-    {"--hard-break", [](Settings &s, bool v) { s.hardBreakOption = v; }},
-    {"--no-soft-break", [](Settings &s, bool v) { s.noSoftBreakOption = v; }},
-    {"--validate-utf8", [](Settings &s, bool v) { s.validateUTFOption = v; }},
-    {"--raw-html", [](Settings &s, bool v) { s.unsafeHTMLOption = v; }},
-    {"--autolink", [](Settings &s, bool v) { s.autoLinkExtension = v; }},
-    {"--github-mentions", [](Settings &s, bool v) { s.mentionExtension = v; }},
-    {"--heads-anchor", [](Settings &s, bool v) { s.headsExtension = v; }},
-    {"--inline-images", [](Settings &s, bool v) { s.inlineImageExtension = v; }},
-    {"--tag-filter", [](Settings &s, bool v) { s.tagFilterExtension = v; }},
-    {"--tasklist", [](Settings &s, bool v) { s.taskListExtension = v; }},
-    {"--debug", [](Settings &s, bool v) { s.debug = v; }},
-    {"--code", [](Settings &s, bool v) { s.renderAsCode = v; }},
+    {"--smart-quotes", [](rendering::Settings &s, bool v) { s.smartQuotesOption = v; }},
+    {"--footnotes", [](rendering::Settings &s, bool v) { s.footnotesOption = v; }},
+    {"--table", [](rendering::Settings &s, bool v) { s.tableExtension = v; }},
+    {"--syntax-highlight", [](rendering::Settings &s, bool v) { s.syntaxHighlightExtension = v; }},
+    {"--hard-break", [](rendering::Settings &s, bool v) { s.hardBreakOption = v; }},
+    {"--no-soft-break", [](rendering::Settings &s, bool v) { s.noSoftBreakOption = v; }},
+    {"--validate-utf8", [](rendering::Settings &s, bool v) { s.validateUTFOption = v; }},
+    {"--raw-html", [](rendering::Settings &s, bool v) { s.unsafeHTMLOption = v; }},
+    {"--autolink", [](rendering::Settings &s, bool v) { s.autoLinkExtension = v; }},
+    {"--github-mentions", [](rendering::Settings &s, bool v) { s.mentionExtension = v; }},
+    {"--heads-anchor", [](rendering::Settings &s, bool v) { s.headsExtension = v; }},
+    {"--inline-images", [](rendering::Settings &s, bool v) { s.inlineImageExtension = v; }},
+    {"--tag-filter", [](rendering::Settings &s, bool v) { s.tagFilterExtension = v; }},
+    {"--tasklist", [](rendering::Settings &s, bool v) { s.taskListExtension = v; }},
+    {"--debug", [](rendering::Settings &s, bool v) { s.debug = v; }},
+    {"--code", [](rendering::Settings &s, bool v) { s.renderAsCode = v; }},
 };
 
 // Any value but "off" turns the extension on; one exact word turns its second option on.
 constexpr ModeOption kModeOptions[] = {
     {"--emoji",
-     [](Settings &s, const std::string &v) {
+     [](rendering::Settings &s, const std::string &v) {
        s.emojiExtension = v != "off";
        s.emojiImageOption = v == "image";
      }},
     {"--strikethrough",
-     [](Settings &s, const std::string &v) {
+     [](rendering::Settings &s, const std::string &v) {
        s.strikethroughExtension = v != "off";
        s.strikethroughDoubleTildeOption = v == "double";
      }},
     {"--yaml",
-     [](Settings &s, const std::string &v) {
+     [](rendering::Settings &s, const std::string &v) {
        s.yamlExtension = v != "off";
        s.yamlExtensionAll = v == "all";
      }},

@@ -15,7 +15,7 @@ std::string mode(bool extension, bool second, const char *both, const char *only
 
 }  // namespace
 
-std::vector<std::string> settings_listing(const std::string &program_name, const Settings &s) {
+std::vector<std::string> settings_listing(const std::string &program_name, const rendering::Settings &s) {
   return {
       "\n" + program_name,
       "\n- options:",

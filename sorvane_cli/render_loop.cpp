@@ -101,7 +101,7 @@ std::string describe(const std::exception &error) {
 
 void report_processing_failure(const fs::path &argument, const std::string &description) {
   print_err("Error processing " + argument.string() + ": " + description);
-  OSLog::cli().error("Error processing the file %{private}@: %{public}@", argument.string(), description);
+  rendering::OSLog::cli().error("Error processing the file %{private}@: %{public}@", argument.string(), description);
 }
 
 [[noreturn]] void report_processing_error(const fs::path &argument, const std::string &description) {
@@ -109,17 +109,19 @@ void report_processing_failure(const fs::path &argument, const std::string &desc
   throw ProgramExit{1};
 }
 
-Appearance appearance_of(const std::string &type) { return type == "Light" ? Appearance::light : Appearance::dark; }
+rendering::Appearance appearance_of(const std::string &type) {
+  return type == "Light" ? rendering::Appearance::light : rendering::Appearance::dark;
+}
 
 void process_file(RunState &state, const fs::path &argument) {
   const fs::path source = source_of(argument);
   if (::access(source.c_str(), R_OK) != 0) {
     print_err("Unable to read the file " + source.string());
-    OSLog::cli().error("Unable to read the file %{private}@", source.string());
+    rendering::OSLog::cli().error("Unable to read the file %{private}@", source.string());
     throw ProgramExit{127};
   }
   if (state.verbose) print_out("- processing " + source.string() + " ...");
-  const Appearance appearance = appearance_of(state.type);
+  const rendering::Appearance appearance = appearance_of(state.type);
   try {
     const fs::path folder = source.parent_path();
     const std::string body = state.settings->render(source, appearance, folder.string());
@@ -165,7 +167,7 @@ void run_render_loop(RunState &state, const ArgumentParser &parser) {
     throw ProgramExit{1};
   }
   state.n = 0;
-  Settings::appBundleUrl = state.appBundleUrl;
+  rendering::Settings::appBundleUrl = state.appBundleUrl;
   state.type = platform::interface_style().value_or("Light");
   if (state.files.empty()) parser.usage(1);
   pool_code_blocks(state);

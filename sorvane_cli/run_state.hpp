@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sorvane {
+namespace sorvane::rendering {
 class Settings;
 }
 
@@ -28,7 +28,7 @@ struct RunState {
   std::optional<std::filesystem::path> dest;
   bool destNamesFolder = false;  // the -o value ended in "/"
   bool verbose = false;
-  Settings *settings = nullptr;  // Settings::shared(), not owned
+  rendering::Settings *settings = nullptr;  // Settings::shared(), not owned
   std::filesystem::path appBundleUrl;
   int n = 0;
   std::string type;

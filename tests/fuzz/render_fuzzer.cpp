@@ -21,9 +21,9 @@
 #include <string>
 
 namespace fs = std::filesystem;
-using sorvane::Appearance;
-using sorvane::GuessEngine;
-using sorvane::Settings;
+using sorvane::rendering::Appearance;
+using sorvane::rendering::GuessEngine;
+using sorvane::rendering::Settings;
 
 namespace {
 
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string body = settings.render(document, appearance, std::nullopt);
     std::string page = settings.getCompleteHTML("input", body, "", "", scratch().documents, appearance);
     if (page.find("</html>") == std::string::npos) std::abort();
-  } catch (const sorvane::CMARK_Error &) {
+  } catch (const sorvane::rendering::CMARK_Error &) {
     // A parser failure is a clear error, not a fault.
   }
   return 0;

@@ -15,11 +15,12 @@ namespace sorvane::preview::test {
 
 namespace fs = std::filesystem;
 using platform::quicklook::Error;
+using rendering::Settings;
 
 class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings = SettingsTestAccess::make(true);
+    settings = rendering::SettingsTestAccess::make(true);
     settings->setResourceBundle(*platform::Bundle::open(fs::path(SORVANE_APP_DIR) / "Contents" / "Resources"));
     environment.toolkit = &toolkit;
     environment.settings = settings.get();

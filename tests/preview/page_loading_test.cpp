@@ -86,7 +86,9 @@ TEST_F(PageLoadingTest, FailureShowsTheViewAtOnceOnlyWithAPendingRequest) {
 }
 
 TEST_F(PageLoadingTest, RenderErrorCompletesOnceAndOnlyTheModernViewShowsIt) {
-  environment.pageRenderer = [](const fs::path &) -> std::string { throw CMARK_Error(CMARK_Error::parser_parse); };
+  environment.pageRenderer = [](const fs::path &) -> std::string {
+    throw rendering::CMARK_Error(rendering::CMARK_Error::parser_parse);
+  };
   for (bool legacy : {true, false}) {
     toolkit.made.clear();
     controllerPointer.reset();
@@ -95,7 +97,7 @@ TEST_F(PageLoadingTest, RenderErrorCompletesOnceAndOnlyTheModernViewShowsIt) {
     loadedController().preparePreviewOfFile("/nowhere/doc.md", recorder());
     ASSERT_EQ(completions.size(), 1u) << "completed before the entry returns";
     ASSERT_TRUE(completions[0]);
-    EXPECT_EQ(completions[0]->code, CMARK_Error::parser_parse);
+    EXPECT_EQ(completions[0]->code, rendering::CMARK_Error::parser_parse);
     if (legacy) {
       EXPECT_TRUE(madeView().loads.empty());
     } else {

@@ -105,7 +105,7 @@ TEST_F(ControllerTest, OnlyTheModernPlatformBindsTheLauncher) {
 
 TEST_F(ControllerTest, WindowSizeIsZeroWhenNoneIsStored) {
   const fs::path file = document("doc.md", "# Title\n");
-  EXPECT_EQ(loadedController().preferredContentSize(), (Settings::Size{0, 0}));
+  EXPECT_EQ(loadedController().preferredContentSize(), (rendering::Settings::Size{0, 0}));
   std::optional<platform::quicklook::QLPreviewReply> reply;
   controller().providePreview(platform::quicklook::QLFilePreviewRequest(file),
                               [&](const auto &made, const std::optional<Error> &error) {
@@ -118,7 +118,7 @@ TEST_F(ControllerTest, WindowSizeIsZeroWhenNoneIsStored) {
   user.writeSettings(R"({"ql-window-width": 900, "ql-window-height": 700})");
   controllerPointer.reset();
   settings->initFromDefaults();
-  EXPECT_EQ(loadedController().preferredContentSize(), (Settings::Size{900, 700}));
+  EXPECT_EQ(loadedController().preferredContentSize(), (rendering::Settings::Size{900, 700}));
 }
 
 TEST_F(ControllerTest, LegacyPreviewShowsThePrefixWithoutBaseURLAndTheDataEntryDoesNot) {

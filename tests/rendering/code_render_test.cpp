@@ -11,7 +11,8 @@
 
 using namespace std::string_literals;
 using namespace sorvane;
-using sorvane::test::PipelineTest;
+using namespace sorvane::rendering;
+using sorvane::rendering::test::PipelineTest;
 
 namespace {
 

@@ -33,7 +33,7 @@ std::string file_bytes(const fs::path &path) {
 }
 
 std::string data_url(const fs::path &path) {
-  char *url = get_base64_image(path.c_str(), sorvane::mimeTypeCallback, nullptr);
+  char *url = get_base64_image(path.c_str(), sorvane::rendering::mimeTypeCallback, nullptr);
   std::string result = url != nullptr ? url : "(null)";
   std::free(url);
   return result;
@@ -56,14 +56,14 @@ class ImageCallbacks : public ::testing::Test {
     if (with_magic && !fs::exists(folder / "Resources/magic.mgc")) {
       fs::copy_file(kSystemMagic, folder / "Resources/magic.mgc");
     }
-    sorvane::Settings::shared().setResourceBundle(*sorvane::platform::Bundle::open(folder));
+    sorvane::rendering::Settings::shared().setResourceBundle(*sorvane::platform::Bundle::open(folder));
   }
 
   // The callback's output for html, or "(unchanged)" when it left *out NULL.
   std::string rewrite(const std::string &html, const fs::path &directory = kImages) {
     char *out = nullptr;
     ::testing::internal::CaptureStderr();
-    sorvane::unsafeHTMLProcessorCallback(nullptr, html.c_str(), directory.c_str(), nullptr, &out);
+    sorvane::rendering::unsafeHTMLProcessorCallback(nullptr, html.c_str(), directory.c_str(), nullptr, &out);
     stderr_ = ::testing::internal::GetCapturedStderr();
     std::string result = out != nullptr ? out : "(unchanged)";
     std::free(out);
@@ -80,7 +80,7 @@ class ImageCallbacks : public ::testing::Test {
 TEST_F(ImageCallbacks, MimeTypeByContentWithOrWithoutTheBundledDatabase) {
   for (bool with_magic : {true, false}) {
     use_bundle(with_magic);
-    char *type = sorvane::mimeTypeCallback((kImages / "jpeg_named.png").c_str(), nullptr);
+    char *type = sorvane::rendering::mimeTypeCallback((kImages / "jpeg_named.png").c_str(), nullptr);
     ASSERT_NE(type, nullptr) << with_magic;
     EXPECT_STREQ(type, "image/jpeg");
     std::free(type);
@@ -89,7 +89,7 @@ TEST_F(ImageCallbacks, MimeTypeByContentWithOrWithoutTheBundledDatabase) {
 
 TEST_F(ImageCallbacks, NullHtmlLeavesTheOutputAlone) {
   char *out = nullptr;
-  sorvane::unsafeHTMLProcessorCallback(nullptr, nullptr, kImages.c_str(), nullptr, &out);
+  sorvane::rendering::unsafeHTMLProcessorCallback(nullptr, nullptr, kImages.c_str(), nullptr, &out);
   EXPECT_EQ(out, nullptr);
 }
 
@@ -177,9 +177,9 @@ TEST_F(ImageCallbacks, RawHtmlOfARenderedDocumentKeepsItsStructure) {
   const sorvane::extensions::CmarkExtensionOwner owned_extension(create_inlineimage_extension());
   cmark_syntax_extension *extension = owned_extension.get();
   cmark_syntax_extension_inlineimage_set_wd(extension, kImages.c_str());
-  cmark_syntax_extension_inlineimage_set_mime_callback(extension, sorvane::mimeTypeCallback, nullptr);
-  cmark_syntax_extension_inlineimage_set_unsafe_html_processor_callback(extension, sorvane::unsafeHTMLProcessorCallback,
-                                                                        nullptr);
+  cmark_syntax_extension_inlineimage_set_mime_callback(extension, sorvane::rendering::mimeTypeCallback, nullptr);
+  cmark_syntax_extension_inlineimage_set_unsafe_html_processor_callback(
+      extension, sorvane::rendering::unsafeHTMLProcessorCallback, nullptr);
   const std::string markdown =
       "<div align=\"center\">\n<img src=\"logo.svg\">\n\n# Title\n\n</div>\n\n![p](img/pixel.png)\n";
   std::string page;
@@ -200,12 +200,12 @@ TEST_F(ImageCallbacks, RawHtmlOfARenderedDocumentKeepsItsStructure) {
 
 // The sample README through the whole pipeline: every local image embedded,
 // the centred div kept as written.
-class ImageCallbacksInPipeline : public sorvane::test::PipelineTest {
+class ImageCallbacksInPipeline : public sorvane::rendering::test::PipelineTest {
  protected:
   std::string render_readme(bool raw_html) {
     settings().unsafeHTMLOption = raw_html;
     ::testing::internal::CaptureStderr();
-    std::string body = settings().render(kImages / "README.md", sorvane::Appearance::light, std::nullopt);
+    std::string body = settings().render(kImages / "README.md", sorvane::rendering::Appearance::light, std::nullopt);
     stderr_ = ::testing::internal::GetCapturedStderr();
     return body;
   }

@@ -17,7 +17,8 @@
 #include <vector>
 
 using namespace sorvane;
-using sorvane::test::PipelineTest;
+using namespace sorvane::rendering;
+using sorvane::rendering::test::PipelineTest;
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <string>
 
 using namespace sorvane;
-using sorvane::test::PipelineTest;
+using namespace sorvane::rendering;
+using sorvane::rendering::test::PipelineTest;
 
 namespace {
 

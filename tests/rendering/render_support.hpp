@@ -17,9 +17,7 @@
 #include <memory>
 #include <string>
 
-namespace sorvane {
-
-namespace test {
+namespace sorvane::rendering::test {
 
 namespace fs = std::filesystem;
 
@@ -92,5 +90,4 @@ class PipelineTest : public ::testing::Test {
   }
 };
 
-}  // namespace test
-}  // namespace sorvane
+}  // namespace sorvane::rendering::test

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace sorvane {
+namespace sorvane::rendering {
 namespace {
 
 namespace fs = std::filesystem;
@@ -171,4 +171,4 @@ TEST_F(CustomStyleSheet, ChangedFileIsReadAgain) {
 }
 
 }  // namespace
-}  // namespace sorvane
+}  // namespace sorvane::rendering

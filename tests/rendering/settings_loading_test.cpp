@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-namespace sorvane {
+namespace sorvane::rendering {
 namespace {
 
 namespace fs = std::filesystem;
@@ -195,9 +195,9 @@ TEST(SettingsLoadingRules, LoadingLeavesTheFileAsItWas) {
 }
 
 }  // namespace
-}  // namespace sorvane
+}  // namespace sorvane::rendering
 
-namespace sorvane {
+namespace sorvane::rendering {
 namespace {
 
 // Each test runs in a process of its own, so this is the first use of the
@@ -214,4 +214,4 @@ TEST(SettingsShared, LoadsTheStoredOptionsOnFirstUse) {
 }
 
 }  // namespace
-}  // namespace sorvane
+}  // namespace sorvane::rendering

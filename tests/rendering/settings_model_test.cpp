@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sorvane {
+namespace sorvane::rendering {
 namespace {
 
 using testing::TemporaryUser;
@@ -129,4 +129,4 @@ TEST(LogCategories, OneHandlePerCategoryUnderTheBundleIdentifier) {
 }
 
 }  // namespace
-}  // namespace sorvane
+}  // namespace sorvane::rendering

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-namespace sorvane {
+namespace sorvane::rendering {
 namespace {
 
 namespace fs = std::filesystem;
@@ -189,4 +189,4 @@ TEST(SettingsReset, FailedWriteReturnsFalseAndChangesNothing) {
 }
 
 }  // namespace
-}  // namespace sorvane
+}  // namespace sorvane::rendering

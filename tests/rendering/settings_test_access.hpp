@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace sorvane {
+namespace sorvane::rendering {
 
 class SettingsTestAccess {
  public:
@@ -27,7 +27,9 @@ class SettingsTestAccess {
   }
 };
 
-namespace testing {
+}  // namespace sorvane::rendering
+
+namespace sorvane::testing {
 
 // Points HOME and the XDG folders into a temporary folder for its lifetime.
 class TemporaryUser {
@@ -39,9 +41,11 @@ class TemporaryUser {
 
   const TemporaryFolder &folder() const { return folder_; }
   std::filesystem::path configHome() const { return std::getenv("XDG_CONFIG_HOME"); }
-  std::filesystem::path settingsFile() const { return configHome() / (std::string(Settings::Domain) + ".json"); }
+  std::filesystem::path settingsFile() const {
+    return configHome() / (std::string(rendering::Settings::Domain) + ".json");
+  }
   std::filesystem::path stylesFolder() const {
-    return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / Settings::Domain / "Library" /
+    return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / rendering::Settings::Domain / "Library" /
            "Application Support" / "themes";
   }
 
@@ -56,5 +60,4 @@ class TemporaryUser {
   ScopedEnvironment environment_;
 };
 
-}  // namespace testing
-}  // namespace sorvane
+}  // namespace sorvane::testing

@@ -29,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::webview::GtkWebView;
+using rendering::Settings;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -168,7 +169,7 @@ class PreviewWindowTest : public ::testing::Test {
     browser = &shared;
     bus.setActivationEnvironment(browser->environment());
     opensBefore = browser->recorded().size();
-    settings = SettingsTestAccess::make(true);
+    settings = rendering::SettingsTestAccess::make(true);
     settings->setResourceBundle(*platform::Bundle::open(fs::path(SORVANE_APP_DIR) / "Contents" / "Resources"));
     environment.toolkit = &toolkit;
     environment.settings = settings.get();
