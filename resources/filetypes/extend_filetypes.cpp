@@ -9,6 +9,7 @@
 // definitions already covers gets its names (name, aliases and the
 // extensions only it has) mapped to that definition. A name that Debian's mapping, the alias table
 // or a definition of its own already decides is never claimed.
+#include "tintara/definition_names.hpp"
 #include "tintara/language_aliases.hpp"
 #include "tintara/lua_owner.hpp"
 
@@ -75,14 +76,6 @@ std::map<std::string, std::string> debian_extensions(const std::string &path) {
     lua_pop(L, 2);
   }
   return table;
-}
-
-std::set<std::string> definitions_in(const std::string &folder) {
-  std::set<std::string> names;
-  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() == ".lang") names.insert(entry.path().stem().string());
-  }
-  return names;
 }
 
 std::string extension_name(const json &extension) { return lower(extension.get<std::string>().substr(1)); }
@@ -229,7 +222,8 @@ int main(int argc, char **argv) {
   try {
     const std::string debian_text = read_file(argv[1]);
     const json languages = json::parse(read_file(argv[2]));
-    FenceNames names(debian_extensions(argv[1]), definitions_in(argv[4]), languages, popular_languages(argv[3]));
+    FenceNames names(debian_extensions(argv[1]), sorvane::tintara::definition_names(argv[4]), languages,
+                     popular_languages(argv[3]));
     for (const auto &[name, language] : languages.items()) names.add_language(name, language);
     for (const auto &[name, definition] : kOwnNames) names.add_own(name, definition);
 

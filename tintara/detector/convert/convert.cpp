@@ -6,6 +6,7 @@
 //
 // The own rules (same layout as heuristics.yml) follow the package's rules and
 // may use its named patterns.
+#include "tintara/definition_names.hpp"
 #include "tintara/detector/convert/yaml_tree.hpp"
 #include "tintara/detector/model_format.hpp"
 
@@ -59,14 +60,6 @@ std::string engine_name(const std::string &name, const json &language, const std
     return lower(language["extensions"][0].get<std::string>().substr(1));
   }
   return lowered;
-}
-
-std::set<std::string> engine_definitions(const std::string &folder) {
-  std::set<std::string> names;
-  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() == ".lang") names.insert(entry.path().stem().string());
-  }
-  return names;
 }
 
 void write_languages(std::ostream &out, const json &languages, const std::set<std::string> &definitions) {
@@ -276,7 +269,7 @@ int main(int argc, char **argv) {
     const YamlNode heuristics = read_yaml_file(argv[2]);
     const YamlNode own_rules = read_yaml_file(argv[3]);
     const json samples = read_json(argv[4]);
-    const auto definitions = engine_definitions(argv[5]);
+    const auto definitions = sorvane::tintara::definition_names(argv[5]);
     const std::string output = argv[6];
     std::map<std::string, std::string> named;
     add_named_patterns(heuristics, named);
