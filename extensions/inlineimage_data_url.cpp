@@ -47,7 +47,7 @@ class FileDescriptor {
   int fd_;
 };
 
-log::Handle image_log() { return log::Handle(getLogForImageExt()); }
+platform::log::Handle image_log() { return platform::log::Handle(getLogForImageExt()); }
 
 void report_cannot_open(const std::string &file, int error) {
   image_log().error("Unable to open file %{private}s: %{public}s (%{public}d)!", file, std::strerror(error), error);

@@ -19,7 +19,7 @@ void set_text(const std::weak_ptr<TextField> &outlet, const std::string &text) {
   if (auto field = outlet.lock()) field->setStringValue(text);
 }
 
-std::string css_or(const std::function<colour::Colour()> &source, const char *fallback) {
+std::string css_or(const std::function<platform::colour::Colour()> &source, const char *fallback) {
   if (!source) return fallback;
   return rendering::css(source()).value_or(fallback);
 }

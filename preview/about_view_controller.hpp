@@ -18,8 +18,8 @@ namespace sorvane::preview {
 struct AboutSources {
   // The main bundle's information; none when the bundle has none.
   std::function<std::optional<nlohmann::json>()> infoDictionary;
-  std::function<colour::Colour()> textColor;
-  std::function<colour::Colour()> textBackgroundColor;
+  std::function<platform::colour::Colour()> textColor;
+  std::function<platform::colour::Colour()> textBackgroundColor;
   std::function<EngineTexts()> engines = EngineTexts::running;
 };
 

@@ -50,10 +50,10 @@ class WebKitTextOutlet final : public TextView {
   WebKitWebView *view_;
 };
 
-colour::Colour theme_colour(GtkWidget *widget, const char *name, const GdkRGBA &fallback) {
+platform::colour::Colour theme_colour(GtkWidget *widget, const char *name, const GdkRGBA &fallback) {
   GdkRGBA value = fallback;
   if (!gtk_style_context_lookup_color(gtk_widget_get_style_context(widget), name, &value)) value = fallback;
-  return colour::Colour::srgb(value.red, value.green, value.blue, value.alpha);
+  return platform::colour::Colour::srgb(value.red, value.green, value.blue, value.alpha);
 }
 
 GtkLabel *label(GtkBox *box, const char *initial) {

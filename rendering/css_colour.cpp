@@ -55,7 +55,7 @@ std::uint32_t scan_hex(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> css(const colour::Colour &colour) {
+std::optional<std::string> css(const platform::colour::Colour &colour) {
   auto components = colour.in_srgb();
   if (!components) {
     return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<std::string> css(const colour::Colour &colour) {
   return std::string(text);
 }
 
-std::optional<colour::Colour> colour_from_css(std::optional<std::string_view> text) {
+std::optional<platform::colour::Colour> colour_from_css(std::optional<std::string_view> text) {
   if (!text) {
     return std::nullopt;
   }
@@ -76,7 +76,7 @@ std::optional<colour::Colour> colour_from_css(std::optional<std::string_view> te
   }
   std::uint32_t number = scan_hex(expand_short_form(digits));
   auto component = [number](int shift) { return static_cast<double>((number >> shift) & 0xFF) / 255.0; };
-  return colour::Colour::srgb(component(16), component(8), component(0), 1.0);
+  return platform::colour::Colour::srgb(component(16), component(8), component(0), 1.0);
 }
 
 }  // namespace sorvane::rendering

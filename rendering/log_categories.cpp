@@ -9,23 +9,23 @@ const std::string &OSLog::subsystem() {
   return value;
 }
 
-const log::Handle &OSLog::quickLookExtension() {
-  static const log::Handle handle(subsystem(), "Quick Look Extension");
+const platform::log::Handle &OSLog::quickLookExtension() {
+  static const platform::log::Handle handle(subsystem(), "Quick Look Extension");
   return handle;
 }
 
-const log::Handle &OSLog::cli() {
-  static const log::Handle handle(subsystem(), "Command Line Tool");
+const platform::log::Handle &OSLog::cli() {
+  static const platform::log::Handle handle(subsystem(), "Command Line Tool");
   return handle;
 }
 
-const log::Handle &OSLog::tintaraExtension() {
-  static const log::Handle handle(subsystem(), "Tintara");
+const platform::log::Handle &OSLog::tintaraExtension() {
+  static const platform::log::Handle handle(subsystem(), "Tintara");
   return handle;
 }
 
-const log::Handle &OSLog::rendering() {
-  static const log::Handle handle(subsystem(), "Rendering");
+const platform::log::Handle &OSLog::rendering() {
+  static const platform::log::Handle handle(subsystem(), "Rendering");
   return handle;
 }
 

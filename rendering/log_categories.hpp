@@ -11,10 +11,10 @@ namespace sorvane::rendering {
 
 class OSLog {
  public:
-  static const log::Handle &quickLookExtension();  // "Quick Look Extension"
-  static const log::Handle &cli();                 // "Command Line Tool"
-  static const log::Handle &tintaraExtension();    // "Tintara"
-  static const log::Handle &rendering();           // "Rendering"
+  static const platform::log::Handle &quickLookExtension();  // "Quick Look Extension"
+  static const platform::log::Handle &cli();                 // "Command Line Tool"
+  static const platform::log::Handle &tintaraExtension();    // "Tintara"
+  static const platform::log::Handle &rendering();           // "Rendering"
 
  private:
   static const std::string &subsystem();

@@ -5,6 +5,6 @@
 
 namespace sorvane::tintara {
 
-const sorvane::log::Handle &library_log();
+const sorvane::platform::log::Handle &library_log();
 
 }  // namespace sorvane::tintara

@@ -16,8 +16,8 @@ bool formattingEnabled = false;
 
 namespace sorvane::tintara {
 
-const sorvane::log::Handle &library_log() {
-  static const sorvane::log::Handle handle(SORVANE_BUNDLE_IDENTIFIER, "libtintara");
+const sorvane::platform::log::Handle &library_log() {
+  static const sorvane::platform::log::Handle handle(SORVANE_BUNDLE_IDENTIFIER, "libtintara");
   return handle;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorvane::colour {
+namespace sorvane::platform::colour {
 
 Colour Colour::srgb(double red, double green, double blue, double alpha) {
   return Colour(Space::srgb, RGBA{red, green, blue, alpha});
@@ -25,4 +25,4 @@ std::optional<RGBA> Colour::in_srgb() const {
   return RGBA{clamp(components_.red), clamp(components_.green), clamp(components_.blue), clamp(components_.alpha)};
 }
 
-}  // namespace sorvane::colour
+}  // namespace sorvane::platform::colour

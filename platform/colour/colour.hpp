@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace sorvane::colour {
+namespace sorvane::platform::colour {
 
 struct RGBA {
   double red = 0;
@@ -33,4 +33,4 @@ class Colour {
   RGBA components_;
 };
 
-}  // namespace sorvane::colour
+}  // namespace sorvane::platform::colour

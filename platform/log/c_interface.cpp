@@ -8,8 +8,8 @@
 
 namespace {
 
-using sorvane::log::Argument;
-using sorvane::log::Placeholder;
+using sorvane::platform::log::Argument;
+using sorvane::platform::log::Placeholder;
 
 Argument read_signed(const std::string &length, va_list &args) {
   if (length == "ll" || length == "q" || length == "j") return std::int64_t{va_arg(args, long long)};
@@ -46,8 +46,9 @@ Argument read_argument(const Placeholder &p, va_list &args) {
 }  // namespace
 
 extern "C" void sorvane_log_vwrite(sorvane_log *log, sorvane_log_level level, const char *format, va_list args) {
-  if (format == nullptr || !sorvane::log::is_recorded(static_cast<sorvane::log::Level>(level))) return;
-  const auto pieces = sorvane::log::parse_format(format);
+  if (format == nullptr || !sorvane::platform::log::is_recorded(static_cast<sorvane::platform::log::Level>(level)))
+    return;
+  const auto pieces = sorvane::platform::log::parse_format(format);
   std::vector<Argument> arguments;
   va_list copy;
   va_copy(copy, args);
@@ -58,8 +59,9 @@ extern "C" void sorvane_log_vwrite(sorvane_log *log, sorvane_log_level level, co
     arguments.push_back(read_argument(*p, copy));
   }
   va_end(copy);
-  sorvane::log::emit(log, static_cast<sorvane::log::Level>(level),
-                     sorvane::log::render(pieces, arguments, sorvane::log::private_values_shown()));
+  sorvane::platform::log::emit(
+      log, static_cast<sorvane::platform::log::Level>(level),
+      sorvane::platform::log::render(pieces, arguments, sorvane::platform::log::private_values_shown()));
 }
 
 extern "C" void sorvane_log_write(sorvane_log *log, sorvane_log_level level, const char *format, ...) {

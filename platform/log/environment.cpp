@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace sorvane::log {
+namespace sorvane::platform::log {
 
 namespace {
 
@@ -48,4 +48,4 @@ void reread_environment() { stored_bits().store(0, std::memory_order_release); }
 
 bool private_values_shown() { return environment().shows_private; }
 
-}  // namespace sorvane::log
+}  // namespace sorvane::platform::log

@@ -1,7 +1,7 @@
 // Internal: what the process environment asks of the log, read once.
 #pragma once
 
-namespace sorvane::log {
+namespace sorvane::platform::log {
 
 struct Environment {
   bool mirrors_to_stderr = false;  // SORVANE_LOG=stderr
@@ -13,4 +13,4 @@ struct Environment {
 // `reread_environment()`.
 Environment environment();
 
-}  // namespace sorvane::log
+}  // namespace sorvane::platform::log

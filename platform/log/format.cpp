@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstring>
 
-namespace sorvane::log {
+namespace sorvane::platform::log {
 
 namespace {
 
@@ -137,4 +137,4 @@ std::string format_message(std::string_view format, const std::vector<Argument> 
   return render(parse_format(format), arguments, show_private);
 }
 
-}  // namespace sorvane::log
+}  // namespace sorvane::platform::log

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace sorvane::log {
+namespace sorvane::platform::log {
 
 enum class Privacy { unqualified, shown, redacted };
 
@@ -26,4 +26,4 @@ using Piece = std::variant<std::string, Placeholder>;
 std::vector<Piece> parse_format(std::string_view format);
 std::string render(const std::vector<Piece> &pieces, const std::vector<Argument> &arguments, bool show_private);
 
-}  // namespace sorvane::log
+}  // namespace sorvane::platform::log

@@ -39,9 +39,9 @@ extern "C" const char *sorvane_log_subsystem(const sorvane_log *log) { return lo
 
 extern "C" const char *sorvane_log_category(const sorvane_log *log) { return log ? log->category.c_str() : ""; }
 
-namespace sorvane::log {
+namespace sorvane::platform::log {
 
 Handle::Handle(std::string_view subsystem, std::string_view category)
     : handle_(sorvane_log_create(std::string(subsystem).c_str(), std::string(category).c_str())) {}
 
-}  // namespace sorvane::log
+}  // namespace sorvane::platform::log

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace sorvane::log {
+namespace sorvane::platform::log {
 
 enum class Level { debug = SORVANE_LOG_DEBUG, info = SORVANE_LOG_INFO, error = SORVANE_LOG_ERROR };
 
@@ -114,4 +114,4 @@ class MemorySink {
   std::vector<Record> records_;
 };
 
-}  // namespace sorvane::log
+}  // namespace sorvane::platform::log

@@ -12,7 +12,7 @@
 #include <atomic>
 #include <cstdio>
 
-namespace sorvane::log {
+namespace sorvane::platform::log {
 
 namespace {
 
@@ -120,4 +120,4 @@ void MemorySink::clear() {
   records_.clear();
 }
 
-}  // namespace sorvane::log
+}  // namespace sorvane::platform::log

@@ -42,7 +42,7 @@ TEST(EmojiGlyphs, UnknownShortcodesGiveNullAndPictureOnlyRowsAreReported) {
   EXPECT_EQ(get_w_emoji("no_such_emoji"), nullptr);
   EXPECT_EQ(get_emoji("Smile"), nullptr);
 
-  sorvane::log::MemorySink sink;
+  sorvane::platform::log::MemorySink sink;
   auto octocat = owned(get_w_emoji("octocat"));
   ASSERT_NE(octocat, nullptr);
   EXPECT_EQ(std::wstring(octocat.get()), L"");

@@ -107,7 +107,7 @@ TEST_F(InlineImagePass, ATextFileIsReportedAsNotAnImage) {
   cmark_syntax_extension_inlineimage_set_wd(extension(), kImages.c_str());
   use_mime_by_name();
   mime_.types[".png"] = "text/plain";
-  sorvane::log::MemorySink sink;
+  sorvane::platform::log::MemorySink sink;
   EXPECT_THAT(render("![t](notes.png)\n"), HasSubstr("src=\"notes.png\""));
   EXPECT_EQ(stderr_, "notes.png (text/plain) is not an image!");
   EXPECT_THAT(sink.messages("Inline Image Extension"),

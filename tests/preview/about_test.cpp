@@ -42,7 +42,7 @@ class AboutTest : public ::testing::Test {
   AboutTest() {
     sources.infoDictionary = [this] { return info; };
     sources.textColor = [this] { return textColour; };
-    sources.textBackgroundColor = [] { return colour::Colour::srgb(1, 1, 1); };
+    sources.textBackgroundColor = [] { return platform::colour::Colour::srgb(1, 1, 1); };
     sources.engines = [this] {
       EngineTexts engines;
       engines.highlightVersion = [this] {
@@ -75,7 +75,7 @@ class AboutTest : public ::testing::Test {
                                                       {"CFBundleVersion", "7"},
                                                       {"CFBundleExecutable", "Sorvane"},
                                                       {"NSHumanReadableCopyright", "Copyright © 2025"}};
-  colour::Colour textColour = colour::Colour::srgb(10 / 255.0, 0, 0.5);
+  platform::colour::Colour textColour = platform::colour::Colour::srgb(10 / 255.0, 0, 0.5);
   const char *version = "3.61";
   const char *website = "http://www.andre-simon.de/";
   int versionCalls = 0;
@@ -147,8 +147,8 @@ TEST_F(AboutTest, HighlightRowFollowsWhatTheEngineGives) {
 }
 
 TEST_F(AboutTest, ColoursThatCannotBeConvertedFallBack) {
-  textColour = colour::Colour::pattern();
-  sources.textBackgroundColor = [] { return colour::Colour::pattern(); };
+  textColour = platform::colour::Colour::pattern();
+  sources.textBackgroundColor = [] { return platform::colour::Colour::pattern(); };
   load();
   EXPECT_THAT(credits->html, HasSubstr("color: #000000; background-color: #ffffff'>"));
 }

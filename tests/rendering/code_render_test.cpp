@@ -111,7 +111,7 @@ TEST_F(PipelineTest, CodeIgnoresTheBaseDirectoryAndKeepsNulBytes) {
 
 TEST_F(PipelineTest, CodeWithoutDataFolderIsLogged) {
   settings().setResourceBundle(*platform::Bundle::open(test::scratchRoot() / "HOME"));
-  log::MemorySink sink;
+  platform::log::MemorySink sink;
   settings().renderCode("# x\n", Appearance::light, "");
   auto messages = sink.messages("Rendering");
   EXPECT_NE(std::find(messages.begin(), messages.end(), "Unable to found the `highlight` support dir!"), messages.end());

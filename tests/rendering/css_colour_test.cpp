@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-using sorvane::colour::Colour;
+using sorvane::platform::colour::Colour;
 using sorvane::rendering::colour_from_css;
 using sorvane::rendering::css;
 

@@ -73,7 +73,7 @@ class ImageCallbacks : public ::testing::Test {
   static inline sorvane::testing::TemporaryUser *user_ = nullptr;
   sorvane::testing::TemporaryFolder bundles_folder_;
   fs::path bundles_ = bundles_folder_.path();
-  sorvane::log::MemorySink log_;
+  sorvane::platform::log::MemorySink log_;
   std::string stderr_;
 };
 

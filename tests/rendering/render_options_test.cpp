@@ -63,7 +63,7 @@ TEST_F(PipelineTest, OptionBitsFollowTheSettings) {
 
 TEST_F(PipelineTest, ExtensionsAttachInTheirFixedOrder) {
   settings().mentionExtension = true;
-  log::MemorySink sink;
+  platform::log::MemorySink sink;
   std::vector<cmark_syntax_extension *> attached = attachedExtensions(settings());
 
   std::vector<cmark_syntax_extension *> expected;
@@ -94,7 +94,7 @@ TEST_F(PipelineTest, SwitchedOffExtensionsAreNeitherAttachedNorLogged) {
                        &s.emojiExtension, &s.syntaxHighlightExtension}) {
     *option = false;
   }
-  log::MemorySink sink;
+  platform::log::MemorySink sink;
   EXPECT_TRUE(attachedExtensions(s).empty());
   EXPECT_TRUE(sink.messages("Rendering").empty());
 
@@ -116,7 +116,7 @@ TEST_F(PipelineTest, HighlighterGetsTheSettingsOfTheAppearance) {
   cmark_syntax_extension *extension = highlighter();
   cmark_syntax_extension_highlight_set_magic_file(extension, nullptr);
 
-  log::MemorySink sink;
+  platform::log::MemorySink sink;
   attachedExtensions(s, Appearance::light);
   EXPECT_STREQ(cmark_syntax_extension_highlight_get_theme_name(extension), "github");
   EXPECT_EQ(cmark_syntax_extension_highlight_get_background_color(extension), nullptr);

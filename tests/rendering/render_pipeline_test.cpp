@@ -86,7 +86,7 @@ TEST_F(PipelineTest, FilesAreReadAsUtf8) {
   test::writeFile(folder / "bad.md", "caf\xE9 and \xFF\n");
   test::writeFile(folder / "empty.md", "");
 
-  log::MemorySink sink;
+  platform::log::MemorySink sink;
   EXPECT_EQ(settings().render(folder / "good.md", Appearance::light, std::nullopt), "<h1 id=\"caf\xC3\xA9\">Caf\xC3\xA9</h1>\n");
   EXPECT_EQ(settings().render(folder / "empty.md", Appearance::light, std::nullopt), "");
   EXPECT_TRUE(sink.messages("Rendering").size() > 0);

@@ -84,7 +84,7 @@ TEST_F(PipelineTest, ReadmeAsHighlightedSource) {
 
 TEST_F(PipelineTest, RelativeBaseDirectoryIsMadeAbsolute) {
   WorkingDirectory inFixtures(kReadmeFolder.parent_path());
-  log::MemorySink sink;
+  platform::log::MemorySink sink;
   std::string body = settings().render(std::string("![p](pixel.png)\n"), "a.md", Appearance::light, "readme");
   EXPECT_TRUE(contains(body, "src=\"data:image/png;base64,")) << body;
   auto messages = sink.messages("Rendering");

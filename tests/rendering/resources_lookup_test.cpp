@@ -58,7 +58,7 @@ TEST_F(ResourceLookup, BundleIsChosenOnceForAnObject) {
 }
 
 TEST_F(ResourceLookup, MissingAppFolderFallsBackToTheProgramsOwnFolderSilently) {
-  log::MemorySink sink;
+  platform::log::MemorySink sink;
   auto settings = settingsWithAppBundle(user_.folder() / "does-not-exist");
   EXPECT_EQ(settings->resourceBundle(), platform::Bundle::main());
   EXPECT_TRUE(sink.records().empty());

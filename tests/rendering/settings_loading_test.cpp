@@ -62,12 +62,12 @@ TEST_P(SettingsLoading, TakesValuesOfTheirOwnKindOnly) {
   TemporaryUser user;
   const LoadCase &c = GetParam();
   if (c.fixture) user.writeSettings(fixture(c.fixture));
-  log::MemorySink sink;
+  platform::log::MemorySink sink;
   auto settings = settingsBeforeLoading();
   settings->initFromDefaults();
   c.check(*settings, user);
   std::size_t errors = 0;
-  for (const auto &record : sink.records()) errors += record.level == log::Level::error ? 1 : 0;
+  for (const auto &record : sink.records()) errors += record.level == platform::log::Level::error ? 1 : 0;
   EXPECT_EQ(errors, c.errorsLogged);
 }
 
@@ -176,7 +176,7 @@ TEST(SettingsLoadingRules, KeyRemovedLaterKeepsItsLastLoadedValue) {
 TEST(SettingsLoadingRules, OversizedFileIsNotRead) {
   TemporaryUser user;
   user.writeSettings(R"({"debug": true, "padding": ")" + std::string(1024 * 1024, 'x') + "\"}");
-  log::MemorySink sink;
+  platform::log::MemorySink sink;
   auto settings = settingsBeforeLoading();
   settings->initFromDefaults();
   EXPECT_FALSE(settings->debug);

@@ -116,7 +116,7 @@ TEST(SettingsModel, FolderLocationsFollowTheGroupContainer) {
 TEST(LogCategories, OneHandlePerCategoryUnderTheBundleIdentifier) {
   EXPECT_EQ(&OSLog::rendering(), &OSLog::rendering());
   const struct {
-    const log::Handle &handle;
+    const platform::log::Handle &handle;
     const char *category;
   } cases[] = {{OSLog::quickLookExtension(), "Quick Look Extension"},
                {OSLog::cli(), "Command Line Tool"},

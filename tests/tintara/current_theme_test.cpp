@@ -86,7 +86,7 @@ TEST_F(CurrentTheme, BareNameIsNeverTakenFromTheCurrentFolder) {
 }
 
 TEST_F(CurrentTheme, UnknownThemeFailsWithItsRelativePathOnStandardError) {
-  sorvane::log::MemorySink sink;
+  sorvane::platform::log::MemorySink sink;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   int status = highlight_set_current_theme("no-such-theme");
@@ -105,7 +105,7 @@ TEST_F(CurrentTheme, MissingPathIsHandledAsAName) {
 }
 
 TEST_F(CurrentTheme, BrokenThemeFailsAndIsLogged) {
-  sorvane::log::MemorySink sink;
+  sorvane::platform::log::MemorySink sink;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(highlight_set_current_theme("broken"), 1);
   ::testing::internal::GetCapturedStderr();
@@ -201,7 +201,7 @@ TEST_F(EngineRuns, AnotherProgramIsAskedAgain) {
 }
 
 TEST_F(CurrentTheme, EmptyOrNullArgumentFailsSilently) {
-  sorvane::log::MemorySink sink;
+  sorvane::platform::log::MemorySink sink;
   EXPECT_EQ(highlight_set_current_theme(nullptr), 1);
   EXPECT_EQ(highlight_set_current_theme(""), 1);
   EXPECT_TRUE(sink.messages("libtintara").empty());

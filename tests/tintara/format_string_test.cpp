@@ -31,7 +31,7 @@ Formatted format(const std::string &code, const std::string &language, int fragm
   return out;
 }
 
-bool any_message_contains(const sorvane::log::MemorySink &sink, const std::string &text) {
+bool any_message_contains(const sorvane::platform::log::MemorySink &sink, const std::string &text) {
   for (const std::string &message : sink.messages("libtintara")) {
     if (message.find(text) != std::string::npos) return true;
   }
@@ -135,7 +135,7 @@ TEST_F(FormatString, WrapTabsLineNumbersAndFontShowInTheOutput) {
 }
 
 TEST_F(FormatString, BrokenDefinitionsFailWithTheirMessage) {
-  sorvane::log::MemorySink sink;
+  sorvane::platform::log::MemorySink sink;
   Formatted regex = format("a b", "brokenregex");
   EXPECT_EQ(regex.status, 1);
   EXPECT_TRUE(regex.null);

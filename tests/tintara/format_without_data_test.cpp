@@ -21,7 +21,7 @@ TEST(FormatWithoutData, DefinitionsComeFromTheCurrentFolderOnly) {
   const fs::path previous = fs::current_path();
   fs::current_path(temp.path());
 
-  sorvane::log::MemorySink sink;
+  sorvane::platform::log::MemorySink sink;
   int status = -1;
   char *html = highlight_format_string2("x", "nosuch", &status, 1);
   EXPECT_EQ(html, nullptr);

@@ -47,7 +47,7 @@ Formatted format(const Block &block) {
   return out;
 }
 
-std::size_t messages_containing(const sorvane::log::MemorySink &sink, const std::string &text) {
+std::size_t messages_containing(const sorvane::platform::log::MemorySink &sink, const std::string &text) {
   std::size_t count = 0;
   for (const std::string &message : sink.messages("libtintara")) count += message.find(text) != std::string::npos;
   return count;
@@ -105,7 +105,7 @@ TEST_F(FragmentsAhead, ServeOnlyTheSettingsTheyWereMadeWith) {
 }
 
 TEST_F(FragmentsAhead, FailingDefinitionLeavesEachFragmentItsStatusAndMessage) {
-  sorvane::log::MemorySink sink;
+  sorvane::platform::log::MemorySink sink;
   const std::vector<Block> broken{{"a b\n", "brokenregex"}, {"c d\n", "brokenregex"}, {"e f\n", "BrokenLua"}};
   const Block good{"int y;\n", "c"};
   std::vector<Block> blocks = broken;

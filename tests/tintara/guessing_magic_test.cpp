@@ -22,7 +22,7 @@ std::string owned(char *text) {
   return text != nullptr ? std::string(text) : std::string("<NULL>");
 }
 
-std::vector<std::string> magic_lines(const sorvane::log::MemorySink &sink) {
+std::vector<std::string> magic_lines(const sorvane::platform::log::MemorySink &sink) {
   std::vector<std::string> lines;
   for (const auto &message : sink.messages("libtintara")) {
     if (message.rfind("libmagic: ", 0) == 0) lines.push_back(message);
@@ -59,12 +59,12 @@ TEST(GuessingMagic, DescriptionsOfCommonLanguagesMapToEngineNames) {
 TEST(GuessingMagic, BadDatabaseGivesNullAndOneLogLine) {
   const std::string missing = kFiles + "/no-such-database.mgc";
   {
-    sorvane::log::MemorySink sink;
+    sorvane::platform::log::MemorySink sink;
     EXPECT_EQ(owned(magic_guess_language("int x;", missing.c_str())), "<NULL>");
     EXPECT_EQ(magic_lines(sink).size(), 1u);
   }
   {
-    sorvane::log::MemorySink sink;
+    sorvane::platform::log::MemorySink sink;
     EXPECT_EQ(owned(magic_get_mime_by_file((kFiles + "/dot.png").c_str(), missing.c_str())), "<NULL>");
     EXPECT_EQ(magic_lines(sink).size(), 1u);
   }
@@ -96,7 +96,7 @@ TEST(GuessingMagic, MissingFilesFoldersAndDanglingLinksHaveNoMimeType) {
   EXPECT_EQ(owned(magic_get_mime_by_file((scratch + "/link.png").c_str(), nullptr)), "image/png")
       << "a link is followed to its file";
   for (const std::string &path : {scratch + "/missing.png", scratch + "/dangling", scratch}) {
-    sorvane::log::MemorySink sink;
+    sorvane::platform::log::MemorySink sink;
     EXPECT_EQ(owned(magic_get_mime_by_file(path.c_str(), nullptr)), "<NULL>") << path;
     EXPECT_EQ(magic_lines(sink).size(), 1u) << path;
   }

@@ -32,7 +32,7 @@ struct Listing {
 
 TEST(ThemesListing, EntriesInPathOrderWithNamesBelowTheThemesFolder) {
   WorkingDirectory here(kThemeData);
-  sorvane::log::MemorySink sink;
+  sorvane::platform::log::MemorySink sink;
   Listing listing;
   ASSERT_EQ(listing.status, 0);
   // broken and no_description fail and are left out; the hidden file is skipped.
@@ -75,7 +75,7 @@ TEST(ThemesListing, EmptyOrMissingThemesFolderGivesStatusOne) {
   std::filesystem::create_directories(scratch.file("empty/themes"));
   for (const char *folder : {"", "empty"}) {
     WorkingDirectory here(scratch.file(folder));
-    sorvane::log::MemorySink sink;
+    sorvane::platform::log::MemorySink sink;
     Listing listing;
     EXPECT_EQ(listing.status, 1);
     EXPECT_EQ(listing.list, nullptr);

@@ -119,7 +119,7 @@ TEST(ThemesReading, FolderFlagsFollowWhereTheFileLies) {
 
 TEST(ThemesReading, NotFoundGivesStatusOneAndTheReleaseFunctionAllTheSame) {
   WorkingDirectory here(kThemeData);
-  sorvane::log::MemorySink sink;
+  sorvane::platform::log::MemorySink sink;
   for (const char *argument : {"no-such-theme", "/no/such/file.theme", "ocean", ""}) {
     ReadTheme missing(argument);
     EXPECT_EQ(missing.status, 1) << argument;
@@ -144,7 +144,7 @@ TEST(ThemesReading, BareNameIsNeverTakenFromTheWorkingDirectory) {
 }
 
 TEST(ThemesReading, FilesThatFailOrHoldWrongKindsGiveStatusOneWithTheParseLine) {
-  sorvane::log::MemorySink sink;
+  sorvane::platform::log::MemorySink sink;
   const std::string broken = std::filesystem::canonical(kThemeData + "/themes/broken.theme").string();
   for (const std::string &path : {kThemeData + "/themes/broken.theme", kThemeFiles + "/wrong_kinds.theme",
                                  kThemeFiles + "/wrong_colour.theme", kThemeData + "/themes"}) {
@@ -155,7 +155,7 @@ TEST(ThemesReading, FilesThatFailOrHoldWrongKindsGiveStatusOneWithTheParseLine) 
     const auto records = sink.records();
     ASSERT_EQ(records.size(), 1u) << path;
     const auto &record = records.front();
-    EXPECT_EQ(record.level, sorvane::log::Level::error);
+    EXPECT_EQ(record.level, sorvane::platform::log::Level::error);
     EXPECT_EQ(record.message.rfind("Unable to parse lua file '", 0), 0u) << record.message;
     EXPECT_EQ(record.message.substr(record.message.size() - 2), ".'") << record.message;
   }

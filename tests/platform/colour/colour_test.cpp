@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-using sorvane::colour::Colour;
+using sorvane::platform::colour::Colour;
 
 TEST(Colour, GreyReadsAsTheSameLevelOnEveryChannel) {
   auto rgba = Colour::grey(0.25, 0.5).in_srgb();

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace sorvane::log {
+namespace sorvane::platform::log {
 namespace {
 
 class LogTest : public ::testing::Test {
@@ -138,4 +138,4 @@ TEST_F(LogEnvironmentTest, EnvironmentIsReadOnceUntilReadAgain) {
 }
 
 }  // namespace
-}  // namespace sorvane::log
+}  // namespace sorvane::platform::log
