@@ -19,7 +19,7 @@ namespace {
 
 class DetectorBridge : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { detector_test::use_build_tree_data(); }
+  static void SetUpTestSuite() { sorvane::tintara::testing::use_build_tree_data(); }
 };
 
 std::string guess(const char *code) {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace detector_test {
+namespace sorvane::tintara::testing {
 
 inline void use_build_tree_data() {
   sorvane::tintara::detector::use_model_file(std::string(SORVANE_APP_DIR) + "/lib/tintara/detector.data");
 }
 
-}  // namespace detector_test
+}  // namespace sorvane::tintara::testing

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using namespace themes_test;
+using namespace sorvane::tintara::testing;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-using namespace themes_test;
+using namespace sorvane::tintara::testing;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-namespace themes_test {
+namespace sorvane::tintara::testing {
 
 inline const std::string kThemeData = std::string(SORVANE_TEST_FIXTURES) + "/theme_data";
 inline const std::string kThemeFiles = std::string(SORVANE_TEST_FIXTURES) + "/theme_files";
@@ -51,4 +51,4 @@ inline std::string read_file(const std::string &path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace themes_test
+}  // namespace sorvane::tintara::testing
