@@ -9,9 +9,22 @@ namespace sorvane::platform {
 namespace {
 
 bool changes_contents(GFileMonitorEvent event) {
-  // Attributes (a touch, a change of mode) leave the text as it was.
-  return event != G_FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED && event != G_FILE_MONITOR_EVENT_PRE_UNMOUNT &&
-         event != G_FILE_MONITOR_EVENT_UNMOUNTED;
+  switch (event) {
+    case G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT:
+    case G_FILE_MONITOR_EVENT_CREATED:
+    case G_FILE_MONITOR_EVENT_DELETED:
+    case G_FILE_MONITOR_EVENT_MOVED:
+    case G_FILE_MONITOR_EVENT_RENAMED:
+    case G_FILE_MONITOR_EVENT_MOVED_IN:
+    case G_FILE_MONITOR_EVENT_MOVED_OUT:
+      return true;
+    default:
+      // CHANGED comes many times per write, some of them held back by GIO for
+      // most of a second, and is followed by CHANGES_DONE_HINT when the writer
+      // closes the file (GIO makes one up for a writer that keeps it open);
+      // attributes are not contents.
+      return false;
+  }
 }
 
 }  // namespace

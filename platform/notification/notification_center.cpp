@@ -1,9 +1,9 @@
 #include "platform/notification/notification_center.hpp"
 
 #include "platform/defaults/user_defaults.hpp"
-#include "platform/glib_owners.hpp"
+#include "platform/filemonitor/file_monitor.hpp"
 
-#include <gio/gio.h>
+#include <chrono>
 
 namespace sorvane::platform {
 
@@ -11,74 +11,13 @@ namespace {
 
 constexpr std::string_view kSettingsChangedSuffix = "-settings-changed";
 
-bool announces_content_change(GFileMonitorEvent event) {
-  switch (event) {
-    case G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT:
-    case G_FILE_MONITOR_EVENT_CREATED:
-    case G_FILE_MONITOR_EVENT_DELETED:
-    case G_FILE_MONITOR_EVENT_MOVED:
-    case G_FILE_MONITOR_EVENT_RENAMED:
-    case G_FILE_MONITOR_EVENT_MOVED_IN:
-    case G_FILE_MONITOR_EVENT_MOVED_OUT:
-      return true;
-    default:
-      // CHANGED comes many times per write and is followed by CHANGES_DONE_HINT
-      // when the writer closes the file; attributes are not contents.
-      return false;
-  }
-}
-
 }  // namespace
 
-// One registration: a monitor of the carrying file whose events arrive in the
-// registering thread's main context, and a short timer there that folds a
-// burst of events into one call of the handler.
+// One registration: a monitor of the carrying file, whose handler runs in the
+// registering thread's main context once a burst of changes is over.
 struct DistributedNotificationCenter::Registration {
   const void *observer = nullptr;
-  Handler handler;
-  GMainContextOwner context;
-  GObjectOwner<GFileMonitor> monitor;
-  GSource *pending = nullptr;  // owned by the context while attached
-
-  Registration(const void *observer_, Handler handler_)
-      : observer(observer_), handler(std::move(handler_)), context(g_main_context_ref_thread_default()) {}
-
-  ~Registration() {
-    if (monitor) {
-      g_signal_handlers_disconnect_by_data(monitor.get(), this);
-      g_file_monitor_cancel(monitor.get());
-    }
-    if (pending != nullptr) g_source_destroy(pending);
-  }
-  Registration(const Registration &) = delete;
-  Registration &operator=(const Registration &) = delete;
-
-  void watch(const std::filesystem::path &file) {
-    const GObjectOwner<GFile> carrier(g_file_new_for_path(file.c_str()));
-    monitor.reset(g_file_monitor_file(carrier.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
-    if (monitor) g_signal_connect(monitor.get(), "changed", G_CALLBACK(&Registration::on_event), this);
-  }
-
-  static void on_event(GFileMonitor *, GFile *, GFile *, GFileMonitorEvent event, gpointer data) {
-    if (announces_content_change(event)) static_cast<Registration *>(data)->schedule();
-  }
-
-  void schedule() {
-    if (pending != nullptr) g_source_destroy(pending);
-    pending = g_timeout_source_new(kCoalescingMilliseconds);
-    g_source_set_callback(pending, &Registration::fire, this, nullptr);
-    g_source_attach(pending, context.get());
-    g_source_unref(pending);
-  }
-
-  static gboolean fire(gpointer data) {
-    auto *self = static_cast<Registration *>(data);
-    self->pending = nullptr;
-    // The handler may end this registration; nothing of it is touched after.
-    Handler handler = self->handler;
-    handler();
-    return G_SOURCE_REMOVE;
-  }
+  std::unique_ptr<FileMonitor> monitor;
 };
 
 DistributedNotificationCenter &DistributedNotificationCenter::defaultCenter() {
@@ -97,8 +36,12 @@ std::optional<std::filesystem::path> DistributedNotificationCenter::carrierFile(
 }
 
 void DistributedNotificationCenter::addObserver(const void *observer, std::string_view name, Handler handler) {
-  auto registration = std::make_unique<Registration>(observer, std::move(handler));
-  if (const auto file = carrierFile(name)) registration->watch(*file);
+  auto registration = std::make_unique<Registration>();
+  registration->observer = observer;
+  if (const auto file = carrierFile(name)) {
+    registration->monitor = std::make_unique<FileMonitor>(std::vector{*file}, std::move(handler),
+                                                          std::chrono::milliseconds{kCoalescingMilliseconds});
+  }
   std::lock_guard lock(mutex_);
   registrations_.push_back(std::move(registration));
 }
