@@ -9,6 +9,7 @@
 // definitions already covers gets its names (name, aliases and the
 // extensions only it has) mapped to that definition. A name that Debian's mapping, the alias table
 // or a definition of its own already decides is never claimed.
+#include "platform/files/atomic_write.hpp"
 #include "tintara/definition_names.hpp"
 #include "tintara/language_aliases.hpp"
 #include "tintara/lua_owner.hpp"
@@ -227,17 +228,13 @@ int main(int argc, char **argv) {
     for (const auto &[name, language] : languages.items()) names.add_language(name, language);
     for (const auto &[name, definition] : kOwnNames) names.add_own(name, definition);
 
+    std::ostringstream mapping;
+    mapping << debian_text;
+    write_additions(mapping, names.by_definition());
     // Written aside and renamed, so that a link left at the output's place
     // is replaced rather than written through.
-    const std::string output = argv[5];
-    const std::string partial = output + ".partial";
-    {
-      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-      out << debian_text;
-      write_additions(out, names.by_definition());
-      if (!out.flush()) throw std::runtime_error("cannot write " + partial);
-    }
-    std::filesystem::rename(partial, output);
+    const std::string failure = sorvane::platform::write_file_atomically(argv[5], mapping.str());
+    if (!failure.empty()) throw std::runtime_error(std::string("cannot write ") + argv[5] + ": " + failure);
   } catch (const std::exception &error) {
     std::cerr << argv[0] << ": " << error.what() << '\n';
     return 1;

@@ -16,7 +16,7 @@ add_executable(tintara_detector_convert
   ${CMAKE_CURRENT_LIST_DIR}/convert/convert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/convert/yaml_tree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/model_format.cpp)
-target_link_libraries(tintara_detector_convert PRIVATE sorvane_source_root nlohmann_json::nlohmann_json PkgConfig::YAML)
+target_link_libraries(tintara_detector_convert PRIVATE sorvane_source_root sorvane_files nlohmann_json::nlohmann_json PkgConfig::YAML)
 # A build-time tool: it stays out of the application folder.
 set_target_properties(tintara_detector_convert PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 

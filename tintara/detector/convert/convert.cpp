@@ -6,6 +6,7 @@
 //
 // The own rules (same layout as heuristics.yml) follow the package's rules and
 // may use its named patterns.
+#include "platform/files/atomic_write.hpp"
 #include "tintara/definition_names.hpp"
 #include "tintara/detector/convert/yaml_tree.hpp"
 #include "tintara/detector/model_format.hpp"
@@ -274,7 +275,6 @@ int main(int argc, char **argv) {
     std::map<std::string, std::string> named;
     add_named_patterns(heuristics, named);
     add_named_patterns(own_rules, named);
-    const std::string partial = output + ".partial";
     std::ostringstream records;
     write_languages(records, languages, definitions);
     write_heuristics(records, heuristics, named);
@@ -283,12 +283,10 @@ int main(int argc, char **argv) {
     write_signatures(records, own_rules, languages, named);
     write_held_back(records, own_rules, languages);
     write_sample_totals(records, samples);
-    {
-      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-      TokenTables(samples).write(out, records.str());
-      if (!out.flush()) throw std::runtime_error("cannot write " + partial);
-    }
-    std::filesystem::rename(partial, output);
+    std::ostringstream data;
+    TokenTables(samples).write(data, records.str());
+    const std::string failure = sorvane::platform::write_file_atomically(output, data.str());
+    if (!failure.empty()) throw std::runtime_error("cannot write " + output + ": " + failure);
   } catch (const std::exception &error) {
     std::cerr << argv[0] << ": " << error.what() << '\n';
     return 1;
