@@ -86,9 +86,10 @@ void write_page(RunState &state, const fs::path &argument, const fs::path &sourc
   }
   // A device or FIFO (-o /dev/null) is written into: renaming a file over it
   // would destroy it.
-  const std::string failure = platform::is_stream_file(output) ? platform::write_into_stream_file(output, page)
-                                                               : platform::write_file_atomically(output, page);
-  if (!failure.empty()) throw ProcessingError{"unable to write " + output.string() + ": " + failure};
+  std::string failure;
+  const bool written = platform::is_stream_file(output) ? platform::write_into_stream_file(output, page, failure)
+                                                        : platform::write_file_atomically(output, page, failure);
+  if (!written) throw ProcessingError{"unable to write " + output.string() + ": " + failure};
   state.written.record(output, argument, source);
   if (state.verbose) print_out("  ... stored in " + output.string());
   ++state.n;

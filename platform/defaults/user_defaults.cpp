@@ -113,9 +113,9 @@ bool UserDefaults::synchronize() {
     std::error_code error;
     fs::create_directories(path->parent_path(), error);
     const std::string text = domain.json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const std::string failure = write_file_atomically(
-        *path, text, AtomicWriteOptions{.new_file_mode = 0600, .apply_umask = false, .durable = true});
-    if (!failure.empty()) {
+    std::string failure;
+    if (!write_file_atomically(*path, text, failure,
+                               AtomicWriteOptions{.new_file_mode = 0600, .apply_umask = false, .durable = true})) {
       defaults_log().error("Unable to write the settings file %{private}s: %{public}s", path->string(), failure);
       every_write_succeeded = false;
     }

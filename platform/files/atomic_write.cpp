@@ -81,22 +81,26 @@ class TemporaryFile {
 
 }  // namespace
 
-std::string write_file_atomically(const std::filesystem::path &target, std::string_view bytes,
-                                  const AtomicWriteOptions &options) {
+bool write_file_atomically(const std::filesystem::path &target, std::string_view bytes, std::string &error,
+                           const AtomicWriteOptions &options) {
+  const auto fail = [&error] {
+    error = std::strerror(errno);
+    return false;
+  };
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   const std::optional<mode_t> forced_mode = mode_to_force(target, options);
   // A forced mode is set once the file is ours; until then only we may read it.
   TemporaryFile temporary(folder / target.filename(), forced_mode ? mode_t{0600} : options.new_file_mode);
-  if (temporary.fd() < 0) return std::strerror(errno);
+  if (temporary.fd() < 0) return fail();
   if ((forced_mode && ::fchmod(temporary.fd(), *forced_mode) != 0) || !write_all(temporary.fd(), bytes) ||
       (options.durable && ::fsync(temporary.fd()) != 0)) {
-    return std::strerror(errno);
+    return fail();
   }
-  if (!temporary.close()) return std::strerror(errno);
-  if (::rename(temporary.path().c_str(), target.c_str()) != 0) return std::strerror(errno);
+  if (!temporary.close()) return fail();
+  if (::rename(temporary.path().c_str(), target.c_str()) != 0) return fail();
   temporary.keep();
-  if (options.durable && !sync_folder(folder)) return std::strerror(errno);
-  return {};
+  if (options.durable && !sync_folder(folder)) return fail();
+  return true;
 }
 
 }  // namespace sorvane::platform

@@ -19,9 +19,9 @@ struct AtomicWriteOptions {
   bool durable = false;
 };
 
-// Empty on success, else the reason ("No such file or directory", ...).
-// On failure the temporary file is removed and the target is untouched.
-std::string write_file_atomically(const std::filesystem::path &target, std::string_view bytes,
-                                  const AtomicWriteOptions &options = {});
+// On failure, false with the reason in `error` ("No such file or directory",
+// ...); the temporary file is removed and the target is untouched.
+bool write_file_atomically(const std::filesystem::path &target, std::string_view bytes, std::string &error,
+                           const AtomicWriteOptions &options = {});
 
 }  // namespace sorvane::platform

@@ -16,15 +16,19 @@ bool is_stream_file(const std::filesystem::path &path) {
   return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
-std::string write_into_stream_file(const std::filesystem::path &path, std::string_view bytes) {
+bool write_into_stream_file(const std::filesystem::path &path, std::string_view bytes, std::string &error) {
   // Non-blocking only for the open, so that a FIFO nobody reads fails at once.
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
   const int flags = ::fcntl(fd, F_GETFL);
   bool written = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && write_all(fd, bytes);
-  const int error = errno;
+  const int write_error = errno;
   written = ::close(fd) == 0 && written;
-  return written ? std::string() : std::strerror(written ? errno : error);
+  if (!written) error = std::strerror(write_error);
+  return written;
 }
 
 }  // namespace sorvane::platform

@@ -13,8 +13,8 @@ namespace sorvane::platform {
 bool is_stream_file(const std::filesystem::path &path);
 
 // Writes the bytes into an existing stream file as a shell redirection would;
-// a FIFO without a reader is an error rather than a wait. Empty on success,
-// else the system's text for the failure.
-std::string write_into_stream_file(const std::filesystem::path &path, std::string_view bytes);
+// a FIFO without a reader is an error rather than a wait. On failure, false
+// with the system's text in `error`.
+bool write_into_stream_file(const std::filesystem::path &path, std::string_view bytes, std::string &error);
 
 }  // namespace sorvane::platform

@@ -233,8 +233,8 @@ int main(int argc, char **argv) {
     write_additions(mapping, names.by_definition());
     // Written aside and renamed, so that a link left at the output's place
     // is replaced rather than written through.
-    const std::string failure = sorvane::platform::write_file_atomically(argv[5], mapping.str());
-    if (!failure.empty()) throw std::runtime_error(std::string("cannot write ") + argv[5] + ": " + failure);
+    std::string failure;
+    if (!sorvane::platform::write_file_atomically(argv[5], mapping.str(), failure)) throw std::runtime_error(std::string("cannot write ") + argv[5] + ": " + failure);
   } catch (const std::exception &error) {
     std::cerr << argv[0] << ": " << error.what() << '\n';
     return 1;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -15,7 +16,8 @@ TEST(AtomicWrite, ReplacesKeepingTheModeOfAnExistingFile) {
   TemporaryFolder folder;
   const auto file = folder.write("a.txt", "old");
   ::chmod(file.c_str(), 0640);
-  EXPECT_EQ(write_file_atomically(file, "new"), "");
+  std::string error;
+  EXPECT_TRUE(write_file_atomically(file, "new", error));
   EXPECT_EQ(read_file(file), "new");
   struct stat info{};
   ::stat(file.c_str(), &info);
@@ -25,7 +27,9 @@ TEST(AtomicWrite, ReplacesKeepingTheModeOfAnExistingFile) {
 TEST(AtomicWrite, NewFileTakesTheRequestedModeAndLeavesNoTemporaryFile) {
   TemporaryFolder folder;
   const auto file = folder / "private.json";
-  EXPECT_EQ(write_file_atomically(file, "{}", {.new_file_mode = 0600, .apply_umask = false, .durable = true}), "");
+  std::string error;
+  EXPECT_TRUE(
+      write_file_atomically(file, "{}", error, {.new_file_mode = 0600, .apply_umask = false, .durable = true}));
   struct stat info{};
   ::stat(file.c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -37,7 +41,8 @@ TEST(AtomicWrite, NewFileTakesTheRequestedModeAndLeavesNoTemporaryFile) {
 TEST(AtomicWrite, NewFileGetsTheUmaskAppliedAndTheUmaskIsLeftAlone) {
   TemporaryFolder folder;
   const mode_t previous = ::umask(027);
-  EXPECT_EQ(write_file_atomically(folder / "shared.txt", "x"), "");
+  std::string error;
+  EXPECT_TRUE(write_file_atomically(folder / "shared.txt", "x", error));
   const mode_t after = ::umask(previous);
   EXPECT_EQ(after, 027u);
   struct stat info{};
@@ -47,13 +52,17 @@ TEST(AtomicWrite, NewFileGetsTheUmaskAppliedAndTheUmaskIsLeftAlone) {
 
 TEST(AtomicWrite, MissingFolderReportsTheReason) {
   TemporaryFolder folder;
-  EXPECT_EQ(write_file_atomically(folder / "no/such/file", "x"), "No such file or directory");
+  std::string error;
+  EXPECT_FALSE(write_file_atomically(folder / "no/such/file", "x", error));
+  EXPECT_EQ(error, "No such file or directory");
 }
 
 TEST(AtomicWrite, TargetThatIsAFolderIsUntouched) {
   TemporaryFolder folder;
   folder.write("dir/inside", "kept");
-  EXPECT_NE(write_file_atomically(folder / "dir", "x"), "");
+  std::string error;
+  EXPECT_FALSE(write_file_atomically(folder / "dir", "x", error));
+  EXPECT_NE(error, "");
   EXPECT_EQ(read_file(folder / "dir/inside"), "kept");
 }
 

@@ -285,8 +285,8 @@ int main(int argc, char **argv) {
     write_sample_totals(records, samples);
     std::ostringstream data;
     TokenTables(samples).write(data, records.str());
-    const std::string failure = sorvane::platform::write_file_atomically(output, data.str());
-    if (!failure.empty()) throw std::runtime_error("cannot write " + output + ": " + failure);
+    std::string failure;
+    if (!sorvane::platform::write_file_atomically(output, data.str(), failure)) throw std::runtime_error("cannot write " + output + ": " + failure);
   } catch (const std::exception &error) {
     std::cerr << argv[0] << ": " << error.what() << '\n';
     return 1;
