@@ -31,11 +31,6 @@ struct SourceAttribute {
   std::string value;
 };
 
-// A fault of the HTML parser itself, as opposed to any other failure.
-struct HtmlParserError : std::exception {
-  const char *what() const noexcept override { return "the HTML parser gave no document"; }
-};
-
 void collect_img_source(const GumboElement &element, std::string_view html, std::vector<SourceAttribute> &sources) {
   const GumboAttribute *src = gumbo_get_attribute(&element.attributes, "src");
   if (src == nullptr) {
@@ -69,17 +64,17 @@ void collect_img_sources(const GumboNode *root, std::string_view html, std::vect
   }
 }
 
-std::vector<SourceAttribute> img_sources(std::string_view html) {
+bool img_sources(std::string_view html, std::vector<SourceAttribute> &sources, std::string &error) {
   GumboOptions options = kGumboDefaultOptions;
   options.fragment_context = GUMBO_TAG_BODY;
   options.fragment_namespace = GUMBO_NAMESPACE_HTML;
   GumboOutputOwner parsed(gumbo_parse_with_options(&options, html.data(), html.size()));
   if (!parsed || parsed->root == nullptr) {
-    throw HtmlParserError();
+    error = "the HTML parser gave no document";
+    return false;
   }
-  std::vector<SourceAttribute> sources;
   collect_img_sources(parsed->root, html, sources);
-  return sources;
+  return true;
 }
 
 bool is_left_alone(const std::string &value) {
@@ -144,7 +139,11 @@ std::optional<std::string> rewritten(const std::string &html, const char *workin
     OSLog::rendering().error("Error processing html: %{public}@!", reason);
     return std::nullopt;
   }
-  std::vector<SourceAttribute> sources = img_sources(html);
+  std::vector<SourceAttribute> sources;
+  if (std::string reason; !img_sources(html, sources, reason)) {
+    OSLog::rendering().error("Error processing html: %{public}@!", reason);
+    return std::nullopt;
+  }
   std::sort(sources.begin(), sources.end(),
             [](const SourceAttribute &a, const SourceAttribute &b) { return a.offset < b.offset; });
   sources.erase(std::unique(sources.begin(), sources.end(),
@@ -200,8 +199,6 @@ void unsafeHTMLProcessorCallback(cmark_syntax_extension * /*extension*/, const c
     if (result && out != nullptr) {
       *out = ::strdup(result->c_str());
     }
-  } catch (const HtmlParserError &error) {
-    OSLog::rendering().error("Error processing html: %{public}@!", error.what());
   } catch (const std::exception &error) {
     OSLog::rendering().error("Error parsing html: %{public}@!", error.what());
   }
