@@ -135,27 +135,31 @@ std::string failure_reason(const Verdict &verdict, const std::string &path) {
   return error.empty() ? "cannot load " + path : error;
 }
 
-// The engine's verdict on the theme text of the file at `path`; empty when it
-// loads, else the reason.
-std::string check_theme(const std::string &path, const std::string &text,
-                        std::shared_ptr<const sorvane::tintara::EngineTheme> &theme) {
+// The engine's verdict on the theme text of the file at `path`; false with
+// the reason when it does not load.
+bool check_theme(const std::string &path, const std::string &text,
+                 std::shared_ptr<const sorvane::tintara::EngineTheme> &theme, std::string &error) {
   const VerdictKey key{sorvane::tintara::engine::program(), text};
   if (const Verdict *known = theme_verdicts().find(key)) {
     theme = known->theme;
-    return known->loads ? std::string() : failure_reason(*known, path);
+    if (!known->loads) error = failure_reason(*known, path);
+    return known->loads;
   }
-  std::string error;
   theme = sorvane::tintara::EngineTheme::of_text(text, error);
-  if (!theme) return error;
+  if (!theme) return false;
   Verdict verdict{theme, false, {}, theme->file()};
   sorvane::tintara::ChildResult check =
       sorvane::tintara::engine::run({"--print-style", "--stdout", "--config-file=" + verdict.file});
   // A run that timed out says nothing about the theme: ask again next time.
-  if (check.timed_out) return "the theme took too long to load: " + path;
+  if (check.timed_out) {
+    error = "the theme took too long to load: " + path;
+    return false;
+  }
   verdict.loads = check.succeeded();
   if (!verdict.loads) verdict.message = sorvane::tintara::engine_message(check.err);
   theme_verdicts().put(key, verdict);
-  return verdict.loads ? std::string() : failure_reason(verdict, path);
+  if (!verdict.loads) error = failure_reason(verdict, path);
+  return verdict.loads;
 }
 
 // Loads the theme into the generator; false with the engine's reason.
@@ -169,8 +173,7 @@ bool init_theme(sorvane::tintara::Generator &generator, const std::string &path,
   std::string text;
   if (!engine_theme_text(path, text, error)) return false;
   std::shared_ptr<const sorvane::tintara::EngineTheme> theme;
-  error = check_theme(path, text, theme);
-  if (!error.empty()) return false;
+  if (!check_theme(path, text, theme, error)) return false;
   generator.theme = std::move(theme);
   return true;
 }
