@@ -6,7 +6,7 @@
 
 namespace sorvane::portiva {
 
-std::chrono::milliseconds idleTimeout() {
+std::chrono::milliseconds idle_timeout() {
   const char *text = std::getenv(kIdleTimeoutVariable);
   if (text == nullptr) return kDefaultIdleTimeout;
   long long value = 0;

@@ -11,6 +11,6 @@ inline constexpr std::chrono::milliseconds kDefaultIdleTimeout{60000};
 inline constexpr const char *kIdleTimeoutVariable = "SORVANE_PORTIVA_IDLE_MILLISECONDS";
 
 // The default unless the variable holds a whole number from 1 to 3600000.
-std::chrono::milliseconds idleTimeout();
+std::chrono::milliseconds idle_timeout();
 
 }  // namespace sorvane::portiva

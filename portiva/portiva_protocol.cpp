@@ -22,7 +22,7 @@ constexpr const char *kIntrospection =
     "  </interface>"
     "</node>";
 
-void dispatchPortiva(ExportedObject &object, const std::string &method, GVariant *parameters, Reply reply) {
+void dispatch_portiva(ExportedObject &object, const std::string &method, GVariant *parameters, Reply reply) {
   auto *service = dynamic_cast<PortivaProtocol *>(&object);
   if (service == nullptr || method != kPortivaOpenMethod) {
     reply.returnError("org.freedesktop.DBus.Error.UnknownMethod", "No such method");
@@ -38,7 +38,7 @@ void dispatchPortiva(ExportedObject &object, const std::string &method, GVariant
 
 }  // namespace
 
-Interface PortivaProtocol::xpcInterface() { return Interface(kIntrospection, kPortivaInterfaceName, &dispatchPortiva); }
+Interface PortivaProtocol::xpcInterface() { return Interface(kIntrospection, kPortivaInterfaceName, &dispatch_portiva); }
 
 PortivaProxy::PortivaProxy(ServiceConnection::ErrorHandler errorHandler)
     : connection_(kPortivaServiceName, kPortivaObjectPath) {

@@ -14,10 +14,10 @@ PortivaService::PortivaService(std::optional<uid_t> caller, Opener opener)
   }
 }
 
-bool PortivaService::servesCaller() const { return caller_.has_value() && *caller_ == ::geteuid(); }
+bool PortivaService::serves_caller() const { return caller_.has_value() && *caller_ == ::geteuid(); }
 
 void PortivaService::open(const std::string &url, OpenReply withReply) {
-  const bool opened = servesCaller() && isOpenableURL(url) && opener_(url);
+  const bool opened = serves_caller() && is_openable_url(url) && opener_(url);
   withReply(opened);
 }
 

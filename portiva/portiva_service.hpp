@@ -24,7 +24,7 @@ class PortivaService : public PortivaProtocol {
   void open(const std::string &url, OpenReply withReply) override;
 
  private:
-  bool servesCaller() const;
+  bool serves_caller() const;
 
   std::optional<uid_t> caller_;
   Opener opener_;

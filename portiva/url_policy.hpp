@@ -14,6 +14,6 @@ inline constexpr std::size_t kMaximumURLLength = 64 * 1024;
 // ASCII, whose scheme is none of file, javascript, data, vbscript, about and
 // blob (in any letter case). Outside its scheme and host it may hold blanks
 // and "%" signs that start no escape, as web views pass them on.
-bool isOpenableURL(std::string_view url);
+bool is_openable_url(std::string_view url);
 
 }  // namespace sorvane::portiva

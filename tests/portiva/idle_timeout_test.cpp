@@ -12,7 +12,7 @@ TEST(IdleTimeout, AMinuteUnlessTheVariableHoldsASaneWholeNumber) {
   {
     testing::ScopedEnvironment environment;
     environment.unset(kIdleTimeoutVariable);
-    EXPECT_EQ(idleTimeout(), milliseconds(60000));
+    EXPECT_EQ(idle_timeout(), milliseconds(60000));
   }
   const std::pair<const char *, milliseconds> cases[] = {
       {"250", milliseconds(250)},       {"3600000", milliseconds(3600000)}, {"0", kDefaultIdleTimeout},
@@ -22,7 +22,7 @@ TEST(IdleTimeout, AMinuteUnlessTheVariableHoldsASaneWholeNumber) {
   for (const auto &[text, expected] : cases) {
     testing::ScopedEnvironment environment;
     environment.set(kIdleTimeoutVariable, text);
-    EXPECT_EQ(idleTimeout(), expected) << '"' << text << '"';
+    EXPECT_EQ(idle_timeout(), expected) << '"' << text << '"';
   }
 }
 

@@ -21,7 +21,7 @@ TEST(UrlPolicy, OpensAbsoluteWebStyleAddresses) {
            "https://example.org/%zz",
            "https://example.org/a b",
        }) {
-    EXPECT_TRUE(isOpenableURL(url)) << url;
+    EXPECT_TRUE(is_openable_url(url)) << url;
   }
 }
 
@@ -36,7 +36,7 @@ TEST(UrlPolicy, RefusesLocalFilesScriptsAndInlineDocumentsInAnyCase) {
            "about:blank",
            "blob:https://example.org/0b6f4c1e",
        }) {
-    EXPECT_FALSE(isOpenableURL(url)) << url;
+    EXPECT_FALSE(is_openable_url(url)) << url;
   }
 }
 
@@ -52,7 +52,7 @@ TEST(UrlPolicy, RefusesWhatIsNoAbsoluteUri) {
            std::string("https://exa mple.org/"),
            std::string("https://example.org:99999/"),
        }) {
-    EXPECT_FALSE(isOpenableURL(url)) << url;
+    EXPECT_FALSE(is_openable_url(url)) << url;
   }
 }
 
@@ -66,15 +66,15 @@ TEST(UrlPolicy, RefusesControlsAndNonAscii) {
            std::string("https://example.org/\xe2\x80\xa8"),  // line separator
            std::string("https://exampl\xc3\xa9.org/"),
        }) {
-    EXPECT_FALSE(isOpenableURL(url)) << url;
+    EXPECT_FALSE(is_openable_url(url)) << url;
   }
 }
 
 TEST(UrlPolicy, LongestAcceptedURLIs64KiB) {
   const std::string prefix = "https://example.org/";
   const std::string longest = prefix + std::string(kMaximumURLLength - prefix.size(), 'a');
-  EXPECT_TRUE(isOpenableURL(longest));
-  EXPECT_FALSE(isOpenableURL(longest + "a"));
+  EXPECT_TRUE(is_openable_url(longest));
+  EXPECT_FALSE(is_openable_url(longest + "a"));
 }
 
 }  // namespace
