@@ -2,15 +2,13 @@
 
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/lua_sandbox.hpp"
-
-#include <sys/stat.h>
+#include "tintara/text.hpp"
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -18,16 +16,14 @@ namespace sorvane::tintara {
 
 namespace {
 
+// A definition file's verdict, with the identity of the text it was made on.
 struct Verdict {
-  off_t size = -1;
-  struct timespec modified {};
+  std::string identity;
   DefinitionState state = DefinitionState::nested;
 };
 
-bool same_file_state(const Verdict &verdict, const struct stat &info) {
-  return verdict.size == info.st_size && verdict.modified.tv_sec == info.st_mtim.tv_sec &&
-         verdict.modified.tv_nsec == info.st_mtim.tv_nsec;
-}
+// Definition files are small; beyond this, the engine's own limits apply.
+constexpr std::size_t kLargestDefinition = 16u << 20;
 
 // The engine switches languages inside a file by the NestedSections table;
 // a commented-out or empty one is not active.
@@ -47,12 +43,10 @@ bool has_nested_sections(const std::string &file) {
 
 // A file that cannot be read, run or compiled counts as the worst case.
 DefinitionState examine(const std::string &file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return DefinitionState::nested;
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text, error;
+  if (!read_regular_file(file, kLargestDefinition, text, error)) return DefinitionState::nested;
   if (has_nested_sections(file)) return DefinitionState::nested;
-  const std::optional<bool> keeps = chunk_functions_keep_state(text.str());
+  const std::optional<bool> keeps = chunk_functions_keep_state(text);
   if (!keeps) return DefinitionState::nested;
   return *keeps ? DefinitionState::in_functions : DefinitionState::none;
 }
@@ -63,19 +57,27 @@ std::map<std::string, Verdict> &verdicts() {
 }
 
 // The remembered verdict on the file as it is now, if any.
-std::optional<DefinitionState> remembered(const std::string &file, const struct stat &info) {
+std::optional<DefinitionState> remembered(const std::string &file, const std::string &identity) {
   auto known = verdicts().find(file);
-  if (known != verdicts().end() && same_file_state(known->second, info)) return known->second.state;
+  if (known != verdicts().end() && known->second.identity == identity) return known->second.state;
   return std::nullopt;
 }
 
 }  // namespace
 
+// By the definition's text, not its size and time: a file replaced by one of
+// the same size and time (`cp -p`, `rsync -t`, an unpacked archive) must not
+// be taken for the file it replaced.
+std::string definition_identity(const std::string &file) {
+  std::string text, error;
+  if (!read_regular_file(file, kLargestDefinition, text, error)) return file;
+  return file + '\n' + std::to_string(text.size()) + '\n' + std::to_string(std::hash<std::string>{}(text));
+}
+
 DefinitionState definition_state(const std::string &file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return DefinitionState::nested;
-  if (auto known = remembered(file, info)) return *known;
-  Verdict verdict{info.st_size, info.st_mtim, examine(file)};
+  const std::string identity = definition_identity(file);
+  if (auto known = remembered(file, identity)) return *known;
+  Verdict verdict{identity, examine(file)};
   verdicts()[file] = verdict;
   return verdict.state;
 }
@@ -85,8 +87,8 @@ bool definition_carries_state(const std::string &file) { return definition_state
 void examine_definitions(const std::vector<std::string> &files, std::size_t workers) {
   std::vector<std::pair<std::string, Verdict>> unknown;
   for (const std::string &file : files) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 && !remembered(file, info)) unknown.push_back({file, {info.st_size, info.st_mtim, DefinitionState::nested}});
+    std::string identity = definition_identity(file);
+    if (!remembered(file, identity)) unknown.push_back({file, {std::move(identity), DefinitionState::nested}});
   }
   std::atomic<std::size_t> next{0};
   auto work = [&] {

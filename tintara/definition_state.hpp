@@ -16,7 +16,10 @@ enum class DefinitionState {
   nested,        // nested-language sections (whose own definitions the engine shares): a run per fragment
 };
 
-// Remembered per file until the file changes; a definition that cannot be
+// The definition file with what tells its versions apart: its text.
+std::string definition_identity(const std::string &file);
+
+// Remembered per file until its text changes; a definition that cannot be
 // read or examined counts as nested.
 DefinitionState definition_state(const std::string &file);
 bool definition_carries_state(const std::string &file);

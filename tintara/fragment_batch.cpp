@@ -5,6 +5,7 @@
 #include "tintara/definition_state.hpp"
 #include "tintara/engine.hpp"
 #include "tintara/kept_fragments.hpp"
+#include "tintara/text.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,17 +48,8 @@ class File {
 };
 
 std::optional<std::string> read_file(const std::string &path) {
-  File file(path, O_RDONLY);
-  if (file.fd() < 0) return std::nullopt;
-  std::string text;
-  char buffer[65536];
-  for (ssize_t n; (n = ::read(file.fd(), buffer, sizeof buffer)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
+  std::string text, error;
+  if (!read_regular_file(path, KeptFragments::kMemoryBound, text, error)) return std::nullopt;
   return text;
 }
 
@@ -295,15 +287,6 @@ std::string fragment_settings(const Generator &generator) {
     }
   }
   return settings;
-}
-
-// By the definition's text, not its size and time: a file replaced by one of
-// the same size and time (`cp -p`, `rsync -t`, an unpacked archive) must not
-// be served the fragments of the file it replaced.
-std::string definition_identity(const std::string &file) {
-  const std::optional<std::string> text = read_file(file);
-  if (!text) return file;
-  return file + '\n' + std::to_string(text->size()) + '\n' + std::to_string(std::hash<std::string>{}(*text));
 }
 
 void colour_ahead(const Generator &generator, const std::vector<FragmentRequest> &requests) {

@@ -20,9 +20,6 @@ bool batching_enabled();
 // The generator settings a fragment depends on, the theme by its content.
 std::string fragment_settings(const Generator &generator);
 
-// The definition file with what tells its versions apart.
-std::string definition_identity(const std::string &file);
-
 // Colours the requests not yet kept and keeps every fragment of a run that
 // succeeded; fragments of a failed run are left to their formatting calls.
 void colour_ahead(const Generator &generator, const std::vector<FragmentRequest> &requests);

@@ -1,5 +1,7 @@
 #include "tintara/lua_sandbox.hpp"
 
+#include "tintara/text.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,40 +116,6 @@ void open_safe_libraries(lua_State *state) {
   wrap_global(state, "xpcall", guarded_protected_call);
 }
 
-// The file's text, read from one open file that must be a regular file (a
-// FIFO would block for ever) of at most `limit` bytes.
-bool read_text_file(const std::string &path, std::size_t limit, std::string &text, std::string &error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat status {};
-  bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-  if (!ok) error = "cannot read " + path + ": not a regular file";
-  if (ok && static_cast<std::size_t>(status.st_size) > limit) {
-    error = "cannot read " + path + ": larger than " + std::to_string(limit) + " bytes";
-    ok = false;
-  }
-  char buffer[65536];
-  while (ok) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      if (got < 0) error = "cannot read " + path + ": " + std::strerror(errno);
-      ok = got == 0;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > limit) {
-      error = "cannot read " + path + ": larger than " + std::to_string(limit) + " bytes";
-      ok = false;
-    }
-  }
-  ::close(fd);
-  return ok;
-}
-
 // As Lua's own file loader: a UTF-8 byte order mark and a first line
 // starting with "#" are skipped, the line itself kept so that line numbers stay.
 std::size_t chunk_start(std::string &text) {
@@ -208,7 +176,7 @@ bool LuaSandbox::run_file(const std::string &path, std::string &error) {
     return false;
   }
   std::string text;
-  if (!read_text_file(path, limits_.file_bytes, text, error)) return false;
+  if (!read_regular_file(path, limits_.file_bytes, text, error)) return false;
   const std::size_t start = chunk_start(text);
   const std::string name = "@" + path;
   Chunk chunk{text.data() + start, text.size() - start, name.c_str()};

@@ -1,6 +1,7 @@
 // The exported entries of fragments coloured ahead.
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
+#include "tintara/definition_state.hpp"
 #include "tintara/fragment_batch.hpp"
 #include "tintara/kept_fragments.hpp"
 #include "tintara/text.hpp"

@@ -1,6 +1,7 @@
 // Small text helpers shared by the library's C entry points.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,9 @@ bool ends_with(std::string_view text, std::string_view suffix);
 
 // Lower-cases ASCII letters only; every other byte stays.
 std::string ascii_lower(std::string_view text);
+
+// The file's text, read from one open file that must be a regular file (a
+// FIFO would block for ever) of at most `limit` bytes; false with the reason.
+bool read_regular_file(const std::string &path, std::size_t limit, std::string &text, std::string &error);
 
 }  // namespace sorvane::tintara

@@ -162,6 +162,17 @@ TEST(DefinitionState, FunctionsThatKeepStateAreFound) {
   EXPECT_EQ(sorvane::tintara::chunk_functions_keep_state("Keywords = = 1"), std::nullopt);
 }
 
+TEST(DefinitionState, FileReplacedKeepingItsSizeAndTimeIsExaminedAgain) {
+  using sorvane::tintara::DefinitionState;
+  sorvane::testing::TemporaryFolder folder;
+  const auto file = folder.write("swapped.lang", "NestedSections = {}");
+  ASSERT_EQ(sorvane::tintara::definition_state(file), DefinitionState::none);
+  const auto time = std::filesystem::last_write_time(file);
+  folder.write("swapped.lang", "NestedSections = 12");
+  std::filesystem::last_write_time(file, time);
+  EXPECT_EQ(sorvane::tintara::definition_state(file), DefinitionState::nested);
+}
+
 TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
   using sorvane::tintara::DefinitionState;
   sorvane::testing::TemporaryFolder folder;
