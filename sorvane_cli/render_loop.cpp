@@ -146,7 +146,7 @@ void pool_code_blocks(const RunState &state) {
   if (state.files.size() < 2) return;
   std::vector<fs::path> sources;
   for (const auto &argument : state.files) sources.push_back(source_of(argument));
-  rendering::poolCodeBlocks(*state.settings, sources);
+  rendering::pool_code_blocks(*state.settings, sources);
 }
 
 }  // namespace
