@@ -17,8 +17,19 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+// libyaml's node tree, for the YAML header's conversion.
+struct yaml_document_s;
+struct yaml_node_s;
 
 namespace sorvane::rendering {
+
+namespace yaml {
+struct Value;
+struct Pair;
+}  // namespace yaml
 
 // Announces changed settings to every process of the user.
 inline constexpr const char *SorvaneSettingsUpdated = SORVANE_DOMAIN "-settings-changed";
@@ -186,6 +197,18 @@ class Settings : public SettingsOptions {
   std::string getCompleteHTML(const std::string &title, const std::string &body, const std::string &header,
                               const std::string &footer, const std::filesystem::path &basedir,
                               Appearance forAppearance);
+
+  // --- The YAML header of R Markdown documents (defined in yaml_header.cpp). ---
+  // The header as a table (isHTML true) or, when it does not read as a
+  // mapping or `tableExtension` is off, as a fenced "yaml" block that goes
+  // back in front of the Markdown (isHTML false).
+  std::string renderYamlHeader(std::string_view header, bool &isHTML) const;
+  // Converts the node and everything below it; none past any bound. Pairs
+  // whose key is not a scalar are left out.
+  static std::optional<yaml::Value> parseYaml(yaml_document_s &document, const yaml_node_s &node);
+  // The table of a mapping; the empty text for an empty one. Every key and
+  // value is HTML-escaped.
+  static std::string renderYaml(const std::vector<yaml::Pair> &pairs);
 
  private:
   friend class SettingsTestAccess;

@@ -8,7 +8,6 @@
 #include "rendering/extension_attach.hpp"
 #include "rendering/log_categories.hpp"
 #include "rendering/utf8_text.hpp"
-#include "rendering/yaml_header.hpp"
 #include "rendering/yaml_header_cut.hpp"
 
 #include <cmark-gfm-extension_api.h>
@@ -37,7 +36,7 @@ TextToParse text_to_parse(const Settings &settings, const std::string &text, con
   auto cut = yaml::cut_yaml_header(text);
   if (!cut) return {text, ""};
   bool is_html = false;
-  std::string converted = yaml::render_yaml_header(cut->header, is_html, settings.tableExtension);
+  std::string converted = settings.renderYamlHeader(cut->header, is_html);
   if (is_html) return {std::string(cut->rest), converted};
   return {converted + std::string(cut->rest), ""};
 }

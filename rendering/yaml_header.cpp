@@ -1,4 +1,5 @@
 #include "rendering/yaml_header.hpp"
+#include "rendering/settings.hpp"
 
 #include "platform/yaml_owners.hpp"
 #include "rendering/html_escape.hpp"
@@ -106,7 +107,7 @@ std::string list_cell(const Value::List &items) {
 
 std::string cell(const Value &value) {
   if (is_empty_collection(value)) return "";
-  if (auto *pairs = std::get_if<Value::Pairs>(&value.shape)) return render_yaml(*pairs);
+  if (auto *pairs = std::get_if<Value::Pairs>(&value.shape)) return Settings::renderYaml(*pairs);
   if (auto *list = std::get_if<Value::List>(&value.shape)) return list_cell(*list);
   return html_escape(std::get<Value::Text>(value.shape));
 }
@@ -141,7 +142,7 @@ std::optional<Value> compose(std::string_view header) {
   if (!next.adopt(yaml_parser_load(parser.get(), next.get())) || yaml_document_get_root_node(next.get())) {
     return std::nullopt;
   }
-  return parse_yaml(*document, *root);
+  return Settings::parseYaml(*document, *root);
 }
 
 std::size_t longest_backtick_run_opening_a_line(std::string_view text) {
@@ -162,20 +163,6 @@ std::size_t longest_backtick_run_opening_a_line(std::string_view text) {
 
 }  // namespace
 
-std::optional<Value> parse_yaml(yaml_document_t &document, const yaml_node_t &node) {
-  return Converter(document).convert(node, 1);
-}
-
-std::string render_yaml(const Value::Pairs &pairs) {
-  if (pairs.empty()) return "";
-  std::string table = "<table>";
-  for (const Pair &pair : pairs) {
-    table += "<tr><td align='right'><strong>" + html_escape(pair.key) + "</strong></td><td>" + cell(pair.value) +
-             "</td></tr>\n";
-  }
-  return table + "</table>";
-}
-
 std::string fenced_yaml_block(std::string_view header) {
   std::string fence(std::max<std::size_t>(3, longest_backtick_run_opening_a_line(header) + 1), '`');
   std::string block = fence + "yaml\n";
@@ -183,17 +170,37 @@ std::string fenced_yaml_block(std::string_view header) {
   return block + fence + "\n";
 }
 
-std::string render_yaml_header(std::string_view header, bool &is_html, bool table_extension) {
-  if (table_extension) {
-    auto value = compose(header);
-    if (value && (is_empty_collection(*value) || std::holds_alternative<Value::Pairs>(value->shape))) {
-      is_html = true;
-      auto *pairs = std::get_if<Value::Pairs>(&value->shape);
-      return pairs ? render_yaml(*pairs) : "";
-    }
-  }
-  is_html = false;
-  return fenced_yaml_block(header);
+}  // namespace sorvane::rendering::yaml
+
+namespace sorvane::rendering {
+
+using yaml::Value;
+
+std::optional<Value> Settings::parseYaml(yaml_document_t &document, const yaml_node_t &node) {
+  return yaml::Converter(document).convert(node, 1);
 }
 
-}  // namespace sorvane::rendering::yaml
+std::string Settings::renderYaml(const Value::Pairs &pairs) {
+  if (pairs.empty()) return "";
+  std::string table = "<table>";
+  for (const yaml::Pair &pair : pairs) {
+    table += "<tr><td align='right'><strong>" + html_escape(pair.key) + "</strong></td><td>" + yaml::cell(pair.value) +
+             "</td></tr>\n";
+  }
+  return table + "</table>";
+}
+
+std::string Settings::renderYamlHeader(std::string_view header, bool &isHTML) const {
+  if (tableExtension) {
+    auto value = yaml::compose(header);
+    if (value && (yaml::is_empty_collection(*value) || std::holds_alternative<Value::Pairs>(value->shape))) {
+      isHTML = true;
+      auto *pairs = std::get_if<Value::Pairs>(&value->shape);
+      return pairs ? renderYaml(*pairs) : "";
+    }
+  }
+  isHTML = false;
+  return yaml::fenced_yaml_block(header);
+}
+
+}  // namespace sorvane::rendering

@@ -1,11 +1,12 @@
 #include "rendering/yaml_header.hpp"
+#include "tests/rendering/settings_test_access.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using sorvane::rendering::yaml::fenced_yaml_block;
-using sorvane::rendering::yaml::render_yaml_header;
+using sorvane::rendering::SettingsTestAccess;
 
 namespace {
 
@@ -15,8 +16,10 @@ struct Rendered {
 };
 
 Rendered render(const std::string &header, bool table_extension = true) {
+  auto settings = SettingsTestAccess::make(true);
+  settings->tableExtension = table_extension;
   bool is_html = false;
-  std::string text = render_yaml_header(header, is_html, table_extension);
+  std::string text = settings->renderYamlHeader(header, is_html);
   return {text, is_html};
 }
 
