@@ -61,7 +61,7 @@ void PreviewViewController::webViewDecidePolicy(WebView &, const NavigationActio
   }
   // The document leaves the view only for a link a person clicked: never
   // for a refresh, a script or a form of the page.
-  if (action.navigationType != NavigationType::linkActivated || !action.userGesture) {
+  if (action.navigationType != NavigationType::linkActivated || !action.user_gesture) {
     decisionHandler(PolicyDecision::cancel);
     return;
   }
@@ -70,7 +70,7 @@ void PreviewViewController::webViewDecidePolicy(WebView &, const NavigationActio
     return;
   }
   const std::string &url = *action.requestURL;
-  if (environment_.platform.isModern()) {
+  if (environment_.platform.is_modern()) {
     // The link leaves the preview through the launcher or not at all.
     if (launcherService_) launcherService_->open(url, [](bool) {});
     decisionHandler(PolicyDecision::cancel);

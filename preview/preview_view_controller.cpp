@@ -40,16 +40,16 @@ PreviewViewController::~PreviewViewController() { settings().stopMonitorChange()
 
 void PreviewViewController::loadView() {
   if (view_) return;
-  view_ = environment_.toolkit->makeRootView();
+  view_ = environment_.toolkit->make_root_view();
   settings().startMonitorChange();
-  if (environment_.platform.isModern() && environment_.bindLauncherService)
+  if (environment_.platform.is_modern() && environment_.bindLauncherService)
     launcherService_ = environment_.bindLauncherService();
 
   const Settings::Size size = settings().qlWindowSize();
   preferredContentSize_ = size;
 
   Rect frame = view_->bounds();
-  if (!environment_.platform.isModern()) frame = frame.insetBy(2, 2);
+  if (!environment_.platform.is_modern()) frame = frame.insetBy(2, 2);
 
   if (settings().useLegacyPreview) makeLegacyWebView(frame);
   else makeModernWebView(frame);
@@ -60,7 +60,7 @@ void PreviewViewController::makeLegacyWebView(const Rect &frame) {
   using namespace platform::webview;
   WebViewConfiguration configuration;
   configuration.canBecomeKeyView = false;
-  legacyWebView_ = environment_.toolkit->makeWebView(WebViewKind::legacy, frame, configuration);
+  legacyWebView_ = environment_.toolkit->make_web_view(WebViewKind::legacy, frame, configuration);
   legacyWebView_->setAutoresizingMask(flexibleHeight | flexibleWidth);
 
   WebPreferences preferences = legacyWebView_->preferences();
@@ -83,18 +83,18 @@ void PreviewViewController::makeModernWebView(const Rect &frame) {
   // needed there for embedded images.
   configuration.preferences.javaScriptEnabled = settings().unsafeHTMLOption && settings().inlineImageExtension;
   configuration.preferences.allowsAirPlayForMediaPlayback = false;
-  webView_ = environment_.toolkit->makeWebView(WebViewKind::modern, frame, configuration);
+  webView_ = environment_.toolkit->make_web_view(WebViewKind::modern, frame, configuration);
   webView_->setAutoresizingMask(flexibleHeight | flexibleWidth);
 
   LayerStyle layer;
   layer.wantsLayer = true;
-  if (environment_.platform.isModern()) {
+  if (environment_.platform.is_modern()) {
     layer.borderWidth = 0;
   } else {
     layer.borderColor = kGridColor;
     layer.borderWidth = 1;
   }
-  webView_->setLayerStyle(layer);
+  webView_->set_layer_style(layer);
   webView_->setNavigationDelegate(weak_from_this());
   view_->addSubview(*webView_);
 }

@@ -31,7 +31,7 @@ class FakeWebView final : public WebView {
   void setAutoresizingMask(unsigned value) override { mask = value; }
   void setHidden(bool value) override { hidden = value; }
   bool isHidden() const override { return hidden; }
-  void setLayerStyle(const LayerStyle &style) override { layer = style; }
+  void set_layer_style(const LayerStyle &style) override { layer = style; }
   void setDrawsBackground(bool value) override { drawsBackground = value; }
   WebPreferences preferences() const override { return preferences_; }
   void setPreferences(const WebPreferences &value) override { preferences_ = value; }
@@ -79,13 +79,13 @@ class FakeRootView final : public RootView {
 
 class FakeToolkit final : public ViewToolkit {
  public:
-  std::unique_ptr<RootView> makeRootView() override {
+  std::unique_ptr<RootView> make_root_view() override {
     auto root = std::make_unique<FakeRootView>();
     rootView = root.get();
     return root;
   }
-  std::shared_ptr<WebView> makeWebView(WebViewKind kind, const Rect &frame,
-                                       const WebViewConfiguration &configuration) override {
+  std::shared_ptr<WebView> make_web_view(WebViewKind kind, const Rect &frame,
+                                         const WebViewConfiguration &configuration) override {
     auto view = std::make_shared<FakeWebView>(kind, frame, configuration);
     made.push_back(view);
     return view;

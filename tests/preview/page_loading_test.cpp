@@ -138,7 +138,7 @@ struct PolicyCase {
   bool openInlineLink = false;
   NavigationType type = NavigationType::linkActivated;
   std::optional<std::string> url = "https://example.org/page";
-  bool userGesture = true;
+  bool user_gesture = true;
   bool modern = true;
   bool launcherBound = true;
   bool workspaceOpens = true;
@@ -158,7 +158,7 @@ TEST_P(LinkPolicyTest, DecidesOnceAndSendsWebLinksOut) {
   workspaceAnswer = c.workspaceOpens;
   loadedController();
 
-  auto answers = madeView().decide(NavigationAction{c.type, c.url, c.userGesture});
+  auto answers = madeView().decide(NavigationAction{c.type, c.url, c.user_gesture});
   ASSERT_TRUE(answers);
   ASSERT_EQ(answers->size(), 1u);
   EXPECT_EQ(answers->at(0), c.decision);
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{.name = "refresh_with_inline_links", .openInlineLink = true, .type = NavigationType::other},
         PolicyCase{.name = "reload", .type = NavigationType::reload},
         PolicyCase{.name = "form", .type = NavigationType::formSubmitted},
-        PolicyCase{.name = "link_clicked_by_a_script", .userGesture = false},
+        PolicyCase{.name = "link_clicked_by_a_script", .user_gesture = false},
         PolicyCase{.name = "no_url", .url = std::nullopt, .decision = PolicyDecision::allow},
         PolicyCase{.name = "file_url", .url = "file:///tmp/other.md", .decision = PolicyDecision::allow},
         PolicyCase{.name = "no_scheme", .url = "other.md", .launcherCalled = true},

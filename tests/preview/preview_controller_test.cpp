@@ -39,13 +39,13 @@ TEST_F(ControllerTest, LoadViewMakesTheLegacyViewWhenAskedFor) {
   EXPECT_FALSE(madeView().frameLoad.expired());
   EXPECT_TRUE(madeView().navigation.expired()) << "the legacy view decides its navigations itself";
   EXPECT_EQ(toolkit.rootView->subviews, std::vector<WebView *>{toolkit.made[0].get()});
-  EXPECT_EQ(platform::DistributedNotificationCenter::defaultCenter().registrationCount(settings.get()), 1u);
+  EXPECT_EQ(platform::DistributedNotificationCenter::defaultCenter().registration_count(settings.get()), 1u);
 }
 
 TEST_F(ControllerTest, ReleasingTheControllerStopsMonitoring) {
   loadedController();
   controllerPointer.reset();
-  EXPECT_EQ(platform::DistributedNotificationCenter::defaultCenter().registrationCount(settings.get()), 0u);
+  EXPECT_EQ(platform::DistributedNotificationCenter::defaultCenter().registration_count(settings.get()), 0u);
 }
 
 TEST_F(ControllerTest, ModernViewRunsJavaScriptOnlyWithRawHTMLAndInlineImages) {

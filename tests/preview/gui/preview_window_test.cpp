@@ -167,7 +167,7 @@ class PreviewWindowTest : public ::testing::Test {
     // desktop it was started on.
     static const sorvane::testing::RecordingBrowser shared;
     browser = &shared;
-    bus.setActivationEnvironment(browser->environment());
+    bus.set_activation_environment(browser->environment());
     opensBefore = browser->recorded().size();
     settings = rendering::SettingsTestAccess::make(true);
     settings->setResourceBundle(*platform::Bundle::open(fs::path(SORVANE_APP_DIR) / "Contents" / "Resources"));
@@ -200,7 +200,7 @@ class PreviewWindowTest : public ::testing::Test {
     EXPECT_NE(view, nullptr);
     if (view == nullptr) return nullptr;
     EXPECT_TRUE(spinUntil([&] { return !view->isHidden(); }));
-    return view->webkitView();
+    return view->webkit_view();
   }
 
   sorvane::testing::TemporaryUser user;
@@ -350,8 +350,8 @@ TEST_F(PreviewWindowTest, LegacyViewShowsItsMarkerAboveThePage) {
   auto window = open(kFixtures / "page.md");
   auto *view = dynamic_cast<GtkWebView *>(window->controller().legacyWebView().get());
   ASSERT_NE(view, nullptr);
-  EXPECT_TRUE(showsText(view->webkitView(), "LEGACY VIEW"));
-  const Snapshot shot = snapshotOf(view->webkitView());
+  EXPECT_TRUE(showsText(view->webkit_view(), "LEGACY VIEW"));
+  const Snapshot shot = snapshotOf(view->webkit_view());
   EXPECT_GT(shot.width, 400);
   EXPECT_GT(shot.darkPixels, 200) << "the heading's letters";
   EXPECT_GT(shot.lightPixels, shot.darkPixels) << "the page's background";
@@ -382,7 +382,7 @@ TEST_F(PreviewWindowTest, WebViewsNeverLetPagesReachOtherFilesOrOpenWindows) {
     auto *view = dynamic_cast<GtkWebView *>(c.legacy ? controller->legacyWebView().get() : controller->webView().get());
     ASSERT_NE(view, nullptr);
     gboolean fileAccess = TRUE, universalAccess = TRUE, windows = TRUE, pageScripts = FALSE;
-    g_object_get(webkit_web_view_get_settings(view->webkitView()), "allow-file-access-from-file-urls", &fileAccess,
+    g_object_get(webkit_web_view_get_settings(view->webkit_view()), "allow-file-access-from-file-urls", &fileAccess,
                  "allow-universal-access-from-file-urls", &universalAccess, "javascript-can-open-windows-automatically",
                  &windows, "enable-javascript-markup", &pageScripts, nullptr);
     SCOPED_TRACE(::testing::Message() << "legacy " << c.legacy << " unsafe HTML " << c.unsafeHTML);
@@ -390,7 +390,7 @@ TEST_F(PreviewWindowTest, WebViewsNeverLetPagesReachOtherFilesOrOpenWindows) {
     EXPECT_FALSE(universalAccess);
     EXPECT_FALSE(windows);
     EXPECT_EQ(pageScripts != FALSE, c.pageScripts);
-    EXPECT_FALSE(gtk_widget_get_can_focus(GTK_WIDGET(view->webkitView())));
+    EXPECT_FALSE(gtk_widget_get_can_focus(GTK_WIDGET(view->webkit_view())));
   }
 }
 
