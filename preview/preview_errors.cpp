@@ -14,7 +14,7 @@ Error error_from_exception(std::exception_ptr exception) {
   try {
     std::rethrow_exception(exception);
   } catch (const rendering::CMARK_Error &error) {
-    return Error{kRenderErrorDomain, static_cast<long>(error.errorCase()), error.what()};
+    return Error{kRenderErrorDomain, static_cast<long>(error.error_case()), error.what()};
   } catch (const std::exception &error) {
     return Error{kPreviewErrorDomain, 1, error.what()};
   } catch (...) {

@@ -4,7 +4,7 @@
 
 namespace sorvane::rendering {
 
-bool usesLightSettings(Appearance appearance) {
+bool uses_light_settings(Appearance appearance) {
   switch (appearance) {
     case Appearance::light:
       return true;
@@ -16,17 +16,17 @@ bool usesLightSettings(Appearance appearance) {
   return platform::interface_style().value_or("Light") == "Light";
 }
 
-const std::string &codeThemeSetting(const Settings &settings, bool light) {
+const std::string &code_theme_setting(const Settings &settings, bool light) {
   return light ? settings.syntaxThemeLight : settings.syntaxThemeDark;
 }
 
-const std::string &codeBackgroundSetting(const Settings &settings, bool light) {
+const std::string &code_background_setting(const Settings &settings, bool light) {
   return light ? settings.syntaxBackgroundColorLight : settings.syntaxBackgroundColorDark;
 }
 
-std::string wholeFileCodeTheme(const Settings &settings, Appearance appearance) {
-  const bool light = usesLightSettings(appearance);
-  const std::string &theme = codeThemeSetting(settings, light);
+std::string whole_file_code_theme(const Settings &settings, Appearance appearance) {
+  const bool light = uses_light_settings(appearance);
+  const std::string &theme = code_theme_setting(settings, light);
   if (!theme.empty()) return theme;
   return light ? "acid" : "zenburn";
 }

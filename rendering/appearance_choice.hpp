@@ -9,15 +9,15 @@ namespace sorvane::rendering {
 
 // `light` and `dark` decide themselves; `undefined` follows the desktop, where
 // a missing interface style counts as "Light" and any other text as dark.
-bool usesLightSettings(Appearance appearance);
+bool uses_light_settings(Appearance appearance);
 
 // The code theme setting of the light or dark settings, empty when none is
 // chosen: Markdown pages then take their code colours from the document style.
-const std::string &codeThemeSetting(const Settings &settings, bool light);
-const std::string &codeBackgroundSetting(const Settings &settings, bool light);
+const std::string &code_theme_setting(const Settings &settings, bool light);
+const std::string &code_background_setting(const Settings &settings, bool light);
 
 // The theme of whole-file code rendering: an empty setting stands for "acid"
 // (light) or "zenburn" (dark), as the page has no document style there.
-std::string wholeFileCodeTheme(const Settings &settings, Appearance appearance);
+std::string whole_file_code_theme(const Settings &settings, Appearance appearance);
 
 }  // namespace sorvane::rendering

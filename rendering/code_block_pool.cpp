@@ -29,12 +29,12 @@ std::string_view markdown_of(const Settings &settings, const std::string &text, 
   return cut ? cut->rest : std::string_view(text);
 }
 
-void poolDocument(const Settings &settings, cmark_syntax_extension *highlight, const std::filesystem::path &file) {
+void pool_document(const Settings &settings, cmark_syntax_extension *highlight, const std::filesystem::path &file) {
   auto bytes = platform::read_regular_file(file, kPooledDocumentLimit);
   if (!bytes) return;
   const std::string text = decode_utf8(*bytes).text;
   const std::string_view markdown = markdown_of(settings, text, file.filename().string());
-  extensions::CmarkParserOwner parser(cmark_parser_new(parserOptions(settings)));
+  extensions::CmarkParserOwner parser(cmark_parser_new(parser_options(settings)));
   if (!parser) return;
   // Of the extensions, only tables change where blocks begin and end.
   if (cmark_syntax_extension *table = cmark_find_syntax_extension("table"); table && settings.tableExtension) {
@@ -55,13 +55,13 @@ void poolDocument(const Settings &settings, cmark_syntax_extension *highlight, c
 
 }  // namespace
 
-void poolCodeBlocks(const Settings &settings, const std::vector<std::filesystem::path> &files) {
+void pool_code_blocks(const Settings &settings, const std::vector<std::filesystem::path> &files) {
   if (!settings.syntaxHighlightExtension || settings.renderAsCode) return;
   cmark_gfm_core_extensions_ensure_registered();
   cmark_syntax_extension *highlight = cmark_find_syntax_extension("syntaxhighlight");
   if (highlight == nullptr) return;
   try {
-    for (const auto &file : files) poolDocument(settings, highlight, file);
+    for (const auto &file : files) pool_document(settings, highlight, file);
   } catch (const std::exception &) {
     // What could not be pooled is coloured with its own document.
   }

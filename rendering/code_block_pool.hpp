@@ -13,6 +13,6 @@ namespace sorvane::rendering {
 // Parses each readable file as its render will (options, YAML header) and
 // pools its code blocks; reports nothing, so that a file that cannot be
 // read is reported by its render alone.
-void poolCodeBlocks(const Settings &settings, const std::vector<std::filesystem::path> &files);
+void pool_code_blocks(const Settings &settings, const std::vector<std::filesystem::path> &files);
 
 }  // namespace sorvane::rendering

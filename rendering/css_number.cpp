@@ -5,14 +5,14 @@
 
 namespace sorvane::rendering {
 
-std::string fixedDecimal(double value, int decimals) {
+std::string fixed_decimal(double value, int decimals) {
   char text[400];
   auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   if (error != std::errc()) return "0";
   return std::string(text, end);
 }
 
-std::string shortestDecimal(double value) {
+std::string shortest_decimal(double value) {
   char text[64];
   auto [end, error] = std::to_chars(text, text + sizeof text, value);
   if (error != std::errc()) return "0.0";

@@ -7,10 +7,10 @@
 namespace sorvane::rendering {
 
 // With exactly `decimals` digits after the point: 12 with 2 gives "12.00".
-std::string fixedDecimal(double value, int decimals);
+std::string fixed_decimal(double value, int decimals);
 
 // The shortest text that reads back as the same number, with at least one
 // digit after the point: 10 gives "10.0", 12.5 gives "12.5".
-std::string shortestDecimal(double value);
+std::string shortest_decimal(double value);
 
 }  // namespace sorvane::rendering

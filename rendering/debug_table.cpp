@@ -18,11 +18,11 @@ std::string availability(const char *name) {
   return cmark_find_syntax_extension(name) ? "" : " (NOT AVAILABLE";
 }
 
-std::string onOff(bool enabled, const char *name) {
+std::string on_off(bool enabled, const char *name) {
   return enabled ? std::string("on ") + availability(name) : "off";
 }
 
-std::string optionList(const Settings &settings) {
+std::string option_list(const Settings &settings) {
   std::string options;
   if (settings.unsafeHTMLOption || (settings.emojiExtension && settings.emojiImageOption)) {
     options += "CMARK_OPT_UNSAFE ";
@@ -43,17 +43,17 @@ struct ThemeTexts {
   std::string background;
 };
 
-ThemeTexts themeTexts(const Settings &settings, Appearance appearance) {
-  bool light = usesLightSettings(appearance);
-  const std::string &theme = codeThemeSetting(settings, light);
-  const std::string &background = codeBackgroundSetting(settings, light);
+ThemeTexts theme_texts(const Settings &settings, Appearance appearance) {
+  bool light = uses_light_settings(appearance);
+  const std::string &theme = code_theme_setting(settings, light);
+  const std::string &background = code_background_setting(settings, light);
   if (theme.empty()) return {"Inherit from document style", "Inherit from document style"};
   if (background.empty()) return {theme, "use theme settings"};
   if (background == "ignore") return {theme, "use markdown settings"};
   return {theme, background};
 }
 
-std::string guessText(Settings &settings) {
+std::string guess_text(Settings &settings) {
   switch (settings.guessEngine) {
     case GuessEngine::none:
       return "off";
@@ -67,8 +67,8 @@ std::string guessText(Settings &settings) {
   return "off";
 }
 
-std::string codeTable(Settings &settings, Appearance appearance) {
-  ThemeTexts texts = themeTexts(settings, appearance);
+std::string code_table(Settings &settings, Appearance appearance) {
+  ThemeTexts texts = theme_texts(settings, appearance);
   std::string wrap = settings.syntaxWordWrapOption < 1
                          ? "disabled"
                          : "after " + std::to_string(settings.syntaxWordWrapOption) + " characters";
@@ -76,11 +76,11 @@ std::string codeTable(Settings &settings, Appearance appearance) {
          row("<tr><td>theme</td><td>", texts.theme) + row("<tr><td>background</td><td>", texts.background) +
          row("<tr><td>line numbers</td><td>", settings.syntaxLineNumbersOption ? "on" : "off") +
          row("<tr><td>spaces for a tab</td><td>", std::to_string(settings.syntaxTabsOption)) +
-         row("<tr><td>wrap</td><td> ", wrap) + row("<tr><td>guess language</td><td>", guessText(settings)) +
+         row("<tr><td>wrap</td><td> ", wrap) + row("<tr><td>guess language</td><td>", guess_text(settings)) +
          row("<tr><td>font family</td><td>",
              settings.syntaxFontFamily.empty() ? "not set" : settings.syntaxFontFamily) +
          row("<tr><td>font size</td><td>",
-             settings.syntaxFontSize > 0 ? shortestDecimal(settings.syntaxFontSize) : "not set") +
+             settings.syntaxFontSize > 0 ? shortest_decimal(settings.syntaxFontSize) : "not set") +
          "</table>\n";
 }
 
@@ -91,15 +91,15 @@ std::string Settings::renderDebugInfo(Appearance forAppearance, const std::strin
   std::string table =
       "<style type=\"text/css\">\ntable.debug td {\n    vertical-align: top;\n    font-size: .8rem;\n}\n</style>"
       "<table class='debug'>\n<caption>Debug info</caption>";
-  table += row("<tr><td>options</td><td>", optionList(*this));
-  table += row("<tr><td>table extension</td><td>", onOff(tableExtension, "table"));
-  table += row("<tr><td>autolink extension</td><td>", onOff(autoLinkExtension, "autolink"));
-  table += row("<tr><td>tagfilter extension</td><td>", onOff(tagFilterExtension, "tagfilter"));
-  table += row("<tr><td>tasklist extension</td><td>", onOff(taskListExtension, "tasklist"));
+  table += row("<tr><td>options</td><td>", option_list(*this));
+  table += row("<tr><td>table extension</td><td>", on_off(tableExtension, "table"));
+  table += row("<tr><td>autolink extension</td><td>", on_off(autoLinkExtension, "autolink"));
+  table += row("<tr><td>tagfilter extension</td><td>", on_off(tagFilterExtension, "tagfilter"));
+  table += row("<tr><td>tasklist extension</td><td>", on_off(taskListExtension, "tasklist"));
   table += row("<tr><td>YAML extension</td><td>",
                yamlExtension ? std::string("on ") + (yamlExtensionAll ? "for all files" : "for .rmd files") : "off");
-  table += row("<tr><td>strikethrough extension</td><td>", onOff(strikethroughExtension, "strikethrough"));
-  table += row("<tr><td>mention extension</td><td>", onOff(mentionExtension, "mention"));
+  table += row("<tr><td>strikethrough extension</td><td>", on_off(strikethroughExtension, "strikethrough"));
+  table += row("<tr><td>mention extension</td><td>", on_off(mentionExtension, "mention"));
   table += row("<tr><td>inlineimage extension</td><td>",
                inlineImageExtension ? "on" + availability("inlineimage") + "<br />basedir: " + baseDir : "off");
   table += row("<tr><td>heads extension</td><td>", headsExtension ? "on" : "off");
@@ -107,7 +107,7 @@ std::string Settings::renderDebugInfo(Appearance forAppearance, const std::strin
                emojiExtension ? "on" + availability("emoji") + " / " + (emojiImageOption ? "using images" : "using emoji")
                               : "off");
   table += row("<tr><td>syntax highlighting</td><td>",
-               syntaxHighlightExtension ? onOff(true, "syntaxhighlight") + codeTable(*this, forAppearance) : "off");
+               syntaxHighlightExtension ? on_off(true, "syntaxhighlight") + code_table(*this, forAppearance) : "off");
   table += row("<tr><td>link</td><td>", openInlineLink ? "open inline" : "open in standard browser");
   return table + "</table>\n";
 }

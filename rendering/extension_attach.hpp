@@ -14,18 +14,18 @@
 namespace sorvane::rendering {
 
 // Given both to the parser and to the HTML renderer.
-int parserOptions(const Settings &settings);
+int parser_options(const Settings &settings);
 
 // The C setters take int; a stored 64-bit value beyond that range is clamped.
-int clampedInt(std::int64_t value, std::int64_t largest = INT_MAX);
+int clamped_int(std::int64_t value, std::int64_t largest = INT_MAX);
 
 // table, autolink, tagfilter, tasklist: attached before the YAML header is cut.
-void attachLeadingExtensions(cmark_parser *parser, const Settings &settings);
+void attach_leading_extensions(cmark_parser *parser, const Settings &settings);
 
 // strikethrough, mention, heads, inlineimage, emoji, syntaxhighlight, each
 // configured from the settings. Relative image paths resolve against
 // `baseDir`; the appearance picks the code theme and background.
-void attachTrailingExtensions(cmark_parser *parser, Settings &settings, Appearance appearance,
+void attach_trailing_extensions(cmark_parser *parser, Settings &settings, Appearance appearance,
                               const std::string &baseDir);
 
 }  // namespace sorvane::rendering

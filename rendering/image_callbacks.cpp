@@ -165,7 +165,7 @@ std::optional<std::string> rewritten(const std::string &html, const char *workin
 
 namespace {
 
-std::optional<std::filesystem::path> bundledMagicDatabase() {
+std::optional<std::filesystem::path> bundled_magic_database() {
   return Settings::shared().resourceBundle().pathForResource("magic", "mgc");
 }
 
@@ -173,16 +173,16 @@ std::optional<std::filesystem::path> bundledMagicDatabase() {
 
 char *mimeTypeCallback(const char *path, void * /*context*/) {
   try {
-    const std::optional<std::filesystem::path> database = bundledMagicDatabase();
+    const std::optional<std::filesystem::path> database = bundled_magic_database();
     return magic_get_mime_by_file(path, database ? database->c_str() : nullptr);
   } catch (const std::exception &) {
     return nullptr;  // no type: the image keeps its source
   }
 }
 
-char *mimeTypeOfBytesCallback(const char * /*path*/, const unsigned char *bytes, size_t length, void * /*context*/) {
+char *mime_type_of_bytes_callback(const char * /*path*/, const unsigned char *bytes, size_t length, void * /*context*/) {
   try {
-    const std::optional<std::filesystem::path> database = bundledMagicDatabase();
+    const std::optional<std::filesystem::path> database = bundled_magic_database();
     return magic_get_mime_by_buffer(bytes, length, database ? database->c_str() : nullptr);
   } catch (const std::exception &) {
     return nullptr;

@@ -14,7 +14,7 @@ char *mimeTypeCallback(const char *path, void *context);
 
 // The same for the bytes the extension has already read from the file, so
 // that each image is read once.
-char *mimeTypeOfBytesCallback(const char *path, const unsigned char *bytes, size_t length, void *context);
+char *mime_type_of_bytes_callback(const char *path, const unsigned char *bytes, size_t length, void *context);
 
 // Gives every local img of the HTML a data URL as its source. Only the src
 // values are replaced inside the original text, so markup that the HTML parser

@@ -9,15 +9,15 @@ namespace sorvane::rendering {
 platform::Bundle Settings::getResourceBundle() const {
   if (appBundleUrl)
     if (auto bundle = platform::Bundle::open(*appBundleUrl)) return *bundle;
-  const platform::Bundle mainBundle = platform::Bundle::main();
-  if (mainBundle.bundlePath().string().ends_with(".appex")) {
+  const platform::Bundle main_bundle = platform::Bundle::main();
+  if (main_bundle.bundlePath().string().ends_with(".appex")) {
     // Application/Contents/PlugIns/Extension.appex → Application/Contents
-    const std::filesystem::path contents = mainBundle.bundlePath().parent_path().parent_path();
+    const std::filesystem::path contents = main_bundle.bundlePath().parent_path().parent_path();
     if (auto bundle = platform::Bundle::open(contents)) return *bundle;
     if (auto bundle = platform::Bundle::withIdentifier(SORVANE_BUNDLE_IDENTIFIER)) return *bundle;
     OSLog::quickLookExtension().error("Unable to open the main application bundle from %{public}@", contents.string());
   }
-  return mainBundle;
+  return main_bundle;
 }
 
 std::optional<std::string> Settings::getHighlightSupportPath() {

@@ -4,14 +4,14 @@
 
 namespace sorvane::rendering {
 
-std::optional<Appearance> makeAppearance(std::int64_t rawValue) {
-  if (rawValue < 0 || rawValue > 2) return std::nullopt;
-  return static_cast<Appearance>(rawValue);
+std::optional<Appearance> make_appearance(std::int64_t raw_value) {
+  if (raw_value < 0 || raw_value > 2) return std::nullopt;
+  return static_cast<Appearance>(raw_value);
 }
 
-std::optional<GuessEngine> makeGuessEngine(std::int64_t rawValue) {
-  if (rawValue < 0 || rawValue > 2) return std::nullopt;
-  return static_cast<GuessEngine>(rawValue);
+std::optional<GuessEngine> make_guess_engine(std::int64_t raw_value) {
+  if (raw_value < 0 || raw_value > 2) return std::nullopt;
+  return static_cast<GuessEngine>(raw_value);
 }
 
 const char *CMARK_Error::what() const noexcept {
@@ -24,7 +24,7 @@ Settings::Settings(bool noInitFromDefault) {
 }
 
 Settings::~Settings() {
-  if (stopMonitoringAtEnd_ != nullptr) stopMonitoringAtEnd_(*this);
+  if (stop_monitoring_at_end_ != nullptr) stop_monitoring_at_end_(*this);
 }
 
 Settings &Settings::shared() {
@@ -62,10 +62,10 @@ Settings::Size Settings::qlWindowSize() const {
 }
 
 const platform::Bundle &Settings::resourceBundle() {
-  if (!resourceBundle_) resourceBundle_ = getResourceBundle();
-  return *resourceBundle_;
+  if (!resource_bundle_) resource_bundle_ = getResourceBundle();
+  return *resource_bundle_;
 }
 
-void Settings::setResourceBundle(platform::Bundle bundle) { resourceBundle_ = std::move(bundle); }
+void Settings::setResourceBundle(platform::Bundle bundle) { resource_bundle_ = std::move(bundle); }
 
 }  // namespace sorvane::rendering

@@ -26,7 +26,7 @@ inline constexpr const char *SorvaneSettingsUpdated = SORVANE_DOMAIN "-settings-
 // Rendering appearance; `undefined` follows the desktop ("AppleInterfaceStyle").
 enum class Appearance : int { undefined = 0, light = 1, dark = 2 };
 // None for any other number.
-std::optional<Appearance> makeAppearance(std::int64_t rawValue);
+std::optional<Appearance> make_appearance(std::int64_t raw_value);
 
 // Language guessing for code blocks without a language; the number is what
 // the code-highlighting extension receives.
@@ -36,15 +36,15 @@ enum class GuessEngine : int {
   accurate = 2,  // the language detector
 };
 // None for any other number.
-std::optional<GuessEngine> makeGuessEngine(std::int64_t rawValue);
+std::optional<GuessEngine> make_guess_engine(std::int64_t raw_value);
 
 // Thrown by the Markdown render when the parser fails.
 class CMARK_Error : public std::exception {
  public:
   enum Case { parser_create, parser_parse };
 
-  explicit CMARK_Error(Case errorCase) : case_(errorCase) {}
-  Case errorCase() const { return case_; }
+  explicit CMARK_Error(Case error_case) : case_(error_case) {}
+  Case error_case() const { return case_; }
   // The error carries no text of its own: this is the generic description of
   // an error of this type.
   const char *what() const noexcept override;
@@ -195,19 +195,19 @@ class Settings : public SettingsOptions {
   // Which road the last body took. Whole-file code rendering can fail and
   // hand the document to the Markdown road; the page built from that body
   // must then be a Markdown page, whatever `renderAsCode` says.
-  enum class BodyRoad { none, markdown, highlightedSource };
+  enum class BodyRoad { none, markdown, highlighted_source };
   // Whether the page around the last body wraps highlighted source. Without a
   // body made before, `renderAsCode` decides.
-  bool pageShowsHighlightedSource() const;
+  bool page_shows_highlighted_source() const;
 
   void sanitizeEmojiOption();
 
-  std::optional<platform::Bundle> resourceBundle_;
-  BodyRoad lastBodyRoad_ = BodyRoad::none;
+  std::optional<platform::Bundle> resource_bundle_;
+  BodyRoad last_body_road_ = BodyRoad::none;
   bool isMonitoring = false;
   // Left by startMonitorChange for the destructor, so that a program that never
   // monitors the settings links no notification code (nor GIO beneath it).
-  void (*stopMonitoringAtEnd_)(Settings &) = nullptr;
+  void (*stop_monitoring_at_end_)(Settings &) = nullptr;
 };
 
 }  // namespace sorvane::rendering

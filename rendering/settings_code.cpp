@@ -21,7 +21,7 @@ constexpr const char *kDefaultCodeFontFamily = "ui-monospace, -apple-system, Bli
 
 // The engine reads the code as a C string; a NUL byte would end the document
 // early, so it shows as U+FFFD as it does on the Markdown road.
-std::string withoutNulBytes(const std::string &text) {
+std::string without_nul_bytes(const std::string &text) {
   std::string cleaned;
   cleaned.reserve(text.size());
   for (char character : text) {
@@ -43,22 +43,22 @@ std::optional<std::string> Settings::renderCode(const std::string &text, Appeara
   } else {
     OSLog::rendering().error("Unable to found the `highlight` support dir!");
   }
-  const std::string theme = wholeFileCodeTheme(*this, forAppearance);
+  const std::string theme = whole_file_code_theme(*this, forAppearance);
 
   highlight_init_generator();
   const int lineNumbers = syntaxLineNumbersOption ? 1 : 0;
   // Line numbers first: the engine narrows the wrap width by their room.
   highlight_set_print_line_numbers(lineNumbers);
-  highlight_set_formatting_mode(clampedInt(syntaxWordWrapOption), clampedInt(syntaxTabsOption, kMaximumTabWidth));
+  highlight_set_formatting_mode(clamped_int(syntaxWordWrapOption), clamped_int(syntaxTabsOption, kMaximumTabWidth));
   if (syntaxFontFamily.empty()) {
     highlight_set_current_font(kDefaultCodeFontFamily, "10");
   } else {
-    std::string size = std::isfinite(syntaxFontSize) && syntaxFontSize > 0 ? fixedDecimal(syntaxFontSize, 2) : "1rem";
+    std::string size = std::isfinite(syntaxFontSize) && syntaxFontSize > 0 ? fixed_decimal(syntaxFontSize, 2) : "1rem";
     highlight_set_current_font(syntaxFontFamily.c_str(), size.c_str());
   }
 
   platform::HeapText html(
-      colorizeCode(withoutNulBytes(text).c_str(), "md", theme.c_str(), true, lineNumbers != 0));
+      colorizeCode(without_nul_bytes(text).c_str(), "md", theme.c_str(), true, lineNumbers != 0));
   if (!html) return std::nullopt;
   return std::string(html.get());
 }

@@ -24,7 +24,7 @@ bool Settings::resetToFactory() {
 
 void Settings::startMonitorChange() {
   isMonitoring = true;
-  stopMonitoringAtEnd_ = [](Settings &settings) { settings.stopMonitorChange(); };
+  stop_monitoring_at_end_ = [](Settings &settings) { settings.stopMonitorChange(); };
   platform::DistributedNotificationCenter::defaultCenter().addObserver(this, SorvaneSettingsUpdated,
                                                                        [this] { handleSettingsChanged(); });
 }

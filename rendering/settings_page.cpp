@@ -16,14 +16,14 @@ namespace {
 
 using platform::HeapText;
 
-std::string styleBlock(const std::optional<std::string> &css) {
+std::string style_block(const std::optional<std::string> &css) {
   if (!css || css->empty()) return "";
   return "<style type='text/css'>" + *css + "\n</style>\n";
 }
 
 // The page background of a theme, from its "Canvas" entry; empty when the
 // theme or its colour is missing.
-std::string canvasColour(const std::string &theme) {
+std::string canvas_colour(const std::string &theme) {
   int status = 0;
   HThemeReleaseFunc release = nullptr;
   HTheme *record = highlight_get_theme2(theme.c_str(), &status, &release);
@@ -37,8 +37,8 @@ std::string canvasColour(const std::string &theme) {
 
 // The style sheet of libtintara's current theme, which whole-file code
 // rendering selected just before.
-std::string highlightedSourceStyle(const Settings &settings, Appearance appearance) {
-  std::string background = canvasColour(wholeFileCodeTheme(settings, appearance));
+std::string highlighted_source_style(const Settings &settings, Appearance appearance) {
+  std::string background = canvas_colour(whole_file_code_theme(settings, appearance));
   int status = 0;
   HeapText style(highlight_format_style2(&status, background.c_str()));
   if (status != 0 || !style) return "";
@@ -47,7 +47,7 @@ std::string highlightedSourceStyle(const Settings &settings, Appearance appearan
 
 // The style sheet of the theme the last Markdown render gave the code
 // extension, when that render highlighted any block.
-std::string codeBlockStyle(const Settings &settings) {
+std::string code_block_style(const Settings &settings) {
   if (!settings.syntaxHighlightExtension) return "";
   cmark_syntax_extension *extension = cmark_find_syntax_extension("syntaxhighlight");
   if (!extension || cmark_syntax_extension_highlight_get_rendered_count(extension) <= 0) return "";
@@ -57,52 +57,52 @@ std::string codeBlockStyle(const Settings &settings) {
   return style ? std::string(style.get()) : "";
 }
 
-std::string codeFontRule(const std::string &family) {
+std::string code_font_rule(const std::string &family) {
   if (family.empty()) return "";
   return ":root {\n--code-font: \"" + family + "\", ui-monospace, -apple-system, Menlo, monospace;\n}";
 }
 
 }  // namespace
 
-bool Settings::pageShowsHighlightedSource() const {
+bool Settings::page_shows_highlighted_source() const {
   if (!renderAsCode) return false;
-  return lastBodyRoad_ != BodyRoad::markdown;
+  return last_body_road_ != BodyRoad::markdown;
 }
 
 std::string Settings::getCompleteHTML(const std::string &title, const std::string &body, const std::string &header,
                                       const std::string &footer, const std::filesystem::path & /*basedir*/,
                                       Appearance forAppearance) {
-  const bool highlightedSource = pageShowsHighlightedSource();
+  const bool highlighted_source = page_shows_highlighted_source();
 
-  std::string defaultBlock;
-  std::string customBlock;
-  if (!highlightedSource) {
+  std::string default_block;
+  std::string custom_block;
+  if (!highlighted_source) {
     std::optional<std::string> custom = getCustomCSSCode();
-    customBlock = styleBlock(custom);
+    custom_block = style_block(custom);
     if (!custom || !customCSSOverride) {
-      defaultBlock = styleBlock(getBundleContents("default", "css"));
+      default_block = style_block(getBundleContents("default", "css"));
     }
   }
 
-  std::string codeStyle = highlightedSource ? highlightedSourceStyle(*this, forAppearance) : codeBlockStyle(*this);
-  std::string codeBlock = codeStyle.empty() ? "" : styleBlock(codeStyle + codeFontRule(syntaxFontFamily));
+  std::string code_style = highlighted_source ? highlighted_source_style(*this, forAppearance) : code_block_style(*this);
+  std::string code_block = code_style.empty() ? "" : style_block(code_style + code_font_rule(syntaxFontFamily));
 
   std::string page =
       "<!doctype html>\n<html>\n<head>\n<meta charset='utf-8'>\n<meta name='viewport' content='width=device-width, "
       "initial-scale=1.0, maximum-scale=1.0, user-scalable=0'>\n<title>";
   page += title;
   page += "</title>\n";
-  page += defaultBlock + codeBlock + customBlock;
+  page += default_block + code_block + custom_block;
   page += "\n";
   page += header;
   page += "\n</head>\n<body";
-  page += highlightedSource ? " class='hl'" : "";
+  page += highlighted_source ? " class='hl'" : "";
   page += ">\n";
-  page += highlightedSource ? "<pre class='hl'>" : "<article class='markdown-body'>";
+  page += highlighted_source ? "<pre class='hl'>" : "<article class='markdown-body'>";
   page += "\n";
   page += body;
   page += "\n";
-  page += highlightedSource ? "</pre>" : "</article>";
+  page += highlighted_source ? "</pre>" : "</article>";
   page += "\n";
   page += footer;
   page += "\n</body>\n</html>";

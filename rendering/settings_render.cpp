@@ -25,12 +25,12 @@ constexpr std::size_t kDocumentSizeLimit = 512u * 1024u * 1024u;
 
 struct TextToParse {
   std::string markdown;
-  std::string headerHTML;
+  std::string header_html;
 };
 
 // Cuts an R Markdown header off the text: a table goes ahead of the body, a
 // fenced block back in front of the Markdown.
-TextToParse cutYamlHeader(const Settings &settings, const std::string &text, const std::string &filename) {
+TextToParse text_to_parse(const Settings &settings, const std::string &text, const std::string &filename) {
   if (!yaml::looks_for_yaml_header(filename, settings.yamlExtension, settings.yamlExtensionAll)) {
     return {text, ""};
   }
@@ -64,14 +64,14 @@ std::string Settings::render(const std::string &text, const std::string &filenam
                              const std::string &baseDir) {
   if (renderAsCode) {
     if (auto code = renderCode(text, forAppearance, baseDir)) {
-      lastBodyRoad_ = BodyRoad::highlightedSource;
+      last_body_road_ = BodyRoad::highlighted_source;
       return *code;
     }
   }
-  lastBodyRoad_ = BodyRoad::markdown;
+  last_body_road_ = BodyRoad::markdown;
 
   cmark_gfm_core_extensions_ensure_registered();
-  const int options = parserOptions(*this);
+  const int options = parser_options(*this);
   OSLog::rendering().debug("cmark_gfm options: %{public}d.", options);
 
   extensions::CmarkParserOwner parser(cmark_parser_new(options));
@@ -79,12 +79,12 @@ std::string Settings::render(const std::string &text, const std::string &filenam
     OSLog::rendering().error("Unable to create new cmark_parser!");
     throw CMARK_Error(CMARK_Error::parser_create);
   }
-  attachLeadingExtensions(parser.get(), *this);
-  TextToParse toParse = cutYamlHeader(*this, text, filename);
-  attachTrailingExtensions(parser.get(), *this, forAppearance, baseDir);
+  attach_leading_extensions(parser.get(), *this);
+  TextToParse to_parse = text_to_parse(*this, text, filename);
+  attach_trailing_extensions(parser.get(), *this, forAppearance, baseDir);
 
   // The whole text, NUL bytes included: the parser turns them into U+FFFD.
-  cmark_parser_feed(parser.get(), toParse.markdown.data(), toParse.markdown.size());
+  cmark_parser_feed(parser.get(), to_parse.markdown.data(), to_parse.markdown.size());
   extensions::CmarkNodeOwner document(cmark_parser_finish(parser.get()));
   if (!document) {
     throw CMARK_Error(CMARK_Error::parser_parse);
@@ -94,7 +94,7 @@ std::string Settings::render(const std::string &text, const std::string &filenam
   platform::HeapText html(
       cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get())));
   if (html) {
-    result += toParse.headerHTML;
+    result += to_parse.header_html;
     result += html.get();
   } else {
     result += "<p>RENDER FAILED!</p>";

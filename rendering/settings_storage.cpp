@@ -112,7 +112,7 @@ class OptionLoader {
   }
   void operator()(GuessEngineOption) const {
     if (auto value = domain_.integer(key_))
-      if (auto engine = makeGuessEngine(*value)) settings_.guessEngine = *engine;
+      if (auto engine = make_guess_engine(*value)) settings_.guessEngine = *engine;
   }
   void operator()(CustomCSSOption) const {
     auto value = stored_text(domain_, key_);

@@ -67,7 +67,7 @@ ArgumentParser::ArgumentParser(RunState &state, std::vector<std::string> argumen
     : state_(state), arguments_(std::move(arguments)) {}
 
 void ArgumentParser::usage(int exitCode) const {
-  for (const auto &line : help_lines(state_.programName)) print_out(line);
+  for (const auto &line : help_lines(state_.program_name)) print_out(line);
   if (exitCode >= 0) throw ProgramExit{exitCode};
 }
 
@@ -79,15 +79,15 @@ void ArgumentParser::fail(const std::string &message) const {
 
 bool ArgumentParser::parseArgOnOff(std::size_t index) const {
   const std::string &option = arguments_[index];
-  if (index + 1 >= arguments_.size()) fail(state_.programName + ": " + option + " require an on|off argument.\n");
+  if (index + 1 >= arguments_.size()) fail(state_.program_name + ": " + option + " require an on|off argument.\n");
   const std::string &value = arguments_[index + 1];
   if (value == "on" || value == "1") return true;
   if (value == "off" || value == "0") return false;
-  fail(state_.programName + ": illegal argument '" + value + "' for " + option + " option.\n");
+  fail(state_.program_name + ": illegal argument '" + value + "' for " + option + " option.\n");
 }
 
-const std::string &ArgumentParser::requireValue(std::size_t index) const {
-  if (index + 1 >= arguments_.size()) fail(state_.programName + ": " + arguments_[index] + " require a value.\n");
+const std::string &ArgumentParser::require_value(std::size_t index) const {
+  if (index + 1 >= arguments_.size()) fail(state_.program_name + ": " + arguments_[index] + " require a value.\n");
   return arguments_[index + 1];
 }
 
@@ -95,9 +95,9 @@ void ArgumentParser::parse() {
   while (i_ < arguments_.size()) {
     const std::string &argument = arguments_[i_];
     if (argument.starts_with("--")) {
-      if (!parseLongOption(argument)) fail(state_.programName + ": illegal option -" + argument + "\n");
+      if (!parse_long_option(argument)) fail(state_.program_name + ": illegal option -" + argument + "\n");
     } else if (argument.starts_with("-")) {
-      parseCluster(argument);
+      parse_cluster(argument);
     } else {
       state_.files.push_back(file_url(argument));
     }
@@ -105,10 +105,10 @@ void ArgumentParser::parse() {
   }
 }
 
-bool ArgumentParser::parseLongOption(const std::string &argument) {
+bool ArgumentParser::parse_long_option(const std::string &argument) {
   if (argument == "--help") usage(0);
   if (argument == "--app") {
-    state_.appUrl = file_url(requireValue(i_));
+    state_.appUrl = file_url(require_value(i_));
     ++i_;
     return true;
   }
@@ -120,14 +120,14 @@ bool ArgumentParser::parseLongOption(const std::string &argument) {
   }
   for (const auto &option : kModeOptions) {
     if (argument != option.name) continue;
-    option.set(*state_.settings, requireValue(i_));
+    option.set(*state_.settings, require_value(i_));
     ++i_;
     return true;
   }
   return false;
 }
 
-void ArgumentParser::parseCluster(const std::string &argument) {
+void ArgumentParser::parse_cluster(const std::string &argument) {
   const std::vector<std::string> letters = grapheme_clusters(std::string_view(argument).substr(1));
   for (std::size_t p = 0; p < letters.size(); ++p) {
     const std::string &letter = letters[p];
@@ -136,14 +136,14 @@ void ArgumentParser::parseCluster(const std::string &argument) {
     } else if (letter == "o") {
       const bool last = p + 1 == letters.size();
       const bool has_value = i_ + 1 < arguments_.size() && !arguments_[i_ + 1].starts_with("-");
-      if (!last || !has_value) fail(state_.programName + ": option -o require a destination path\n");
+      if (!last || !has_value) fail(state_.program_name + ": option -o require a destination path\n");
       state_.dest = file_url(arguments_[i_ + 1]);
-      state_.destNamesFolder = arguments_[i_ + 1].ends_with('/');
+      state_.dest_names_folder = arguments_[i_ + 1].ends_with('/');
       ++i_;
     } else if (letter == "v") {
       state_.verbose = true;
     } else {
-      fail(state_.programName + ": illegal option -" + letter + "\n");
+      fail(state_.program_name + ": illegal option -" + letter + "\n");
     }
   }
 }

@@ -22,9 +22,9 @@ class ArgumentParser {
 
  private:
   bool parseArgOnOff(std::size_t index) const;
-  const std::string &requireValue(std::size_t index) const;
-  bool parseLongOption(const std::string &argument);
-  void parseCluster(const std::string &argument);
+  const std::string &require_value(std::size_t index) const;
+  bool parse_long_option(const std::string &argument);
+  void parse_cluster(const std::string &argument);
   [[noreturn]] void fail(const std::string &message) const;
 
   RunState &state_;

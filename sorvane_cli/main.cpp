@@ -11,7 +11,7 @@ int main(int argc, char **argv) {
   RunState state;
   const std::string argument0 = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   state.cliUrl = argument0.empty() ? std::filesystem::path("sorvane_cli") : file_url(argument0);
-  state.programName = state.cliUrl.filename().string();
+  state.program_name = state.cliUrl.filename().string();
   state.settings = &sorvane::rendering::Settings::shared();
   std::vector<std::string> arguments(argv, argv + argc);
   if (arguments.empty()) arguments.emplace_back("sorvane_cli");

@@ -52,7 +52,7 @@ fs::path source_of(const fs::path &argument) {
 fs::path output_of(const RunState &state, const fs::path &argument) {
   if (!is_folder(*state.dest)) {
     // "-o name/" asks for a folder: never a file of that name instead.
-    if (state.destNamesFolder) throw ProcessingError{"there is no folder " + state.dest->string() + "/"};
+    if (state.dest_names_folder) throw ProcessingError{"there is no folder " + state.dest->string() + "/"};
     return *state.dest;
   }
   fs::path name = argument.filename();
@@ -80,7 +80,7 @@ void write_page(RunState &state, const fs::path &argument, const fs::path &sourc
   }
   const fs::path output = output_of(state, argument);
   refuse_overwriting_a_source(state, output, source);
-  if (auto earlier = state.written.earlierOwner(output, source)) {
+  if (auto earlier = state.written.earlier_owner(output, source)) {
     throw RefusedPage{"its page " + output.string() + " would replace the page of " + earlier->string() +
                       "; not written"};
   }
@@ -131,7 +131,7 @@ void process_file(RunState &state, const fs::path &argument) {
     write_page(state, argument, source, page);
   } catch (const RefusedPage &refused) {
     report_processing_failure(argument, refused.description);
-    state.pageRefused = true;
+    state.page_refused = true;
   } catch (const ProcessingError &error) {
     report_processing_error(argument, error.description);
   } catch (const std::exception &error) {
@@ -146,7 +146,7 @@ void pool_code_blocks(const RunState &state) {
   if (state.files.size() < 2) return;
   std::vector<fs::path> sources;
   for (const auto &argument : state.files) sources.push_back(source_of(argument));
-  rendering::poolCodeBlocks(*state.settings, sources);
+  rendering::pool_code_blocks(*state.settings, sources);
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ fs::path executable_path() {
 void run_render_loop(RunState &state, const ArgumentParser &parser) {
   state.verbose = state.verbose && state.dest.has_value();
   if (state.verbose)
-    for (const auto &line : settings_listing(state.programName, *state.settings)) print_out(line);
+    for (const auto &line : settings_listing(state.program_name, *state.settings)) print_out(line);
   if (!state.appUrl) state.appUrl = executable_path().parent_path().parent_path();
   state.appBundleUrl = *state.appUrl / "Contents" / "Resources";
   if (state.files.size() > 1 && !(state.dest && is_folder(*state.dest))) {
@@ -173,7 +173,7 @@ void run_render_loop(RunState &state, const ArgumentParser &parser) {
   if (state.files.empty()) parser.usage(1);
   pool_code_blocks(state);
   for (const auto &argument : state.files) process_file(state, argument);
-  if (state.pageRefused) throw ProgramExit{1};
+  if (state.page_refused) throw ProgramExit{1};
   if (state.verbose) print_out(state.n == 1 ? "Processed 1 file." : "Processed " + std::to_string(state.n) + " files.");
 }
 

@@ -22,18 +22,18 @@ struct ProgramExit {
 
 struct RunState {
   std::filesystem::path cliUrl;  // argument 0, absolute
-  std::string programName;
+  std::string program_name;
   std::optional<std::filesystem::path> appUrl;
   std::vector<std::filesystem::path> files;
   std::optional<std::filesystem::path> dest;
-  bool destNamesFolder = false;  // the -o value ended in "/"
+  bool dest_names_folder = false;  // the -o value ended in "/"
   bool verbose = false;
   rendering::Settings *settings = nullptr;  // Settings::shared(), not owned
   std::filesystem::path appBundleUrl;
   int n = 0;
   std::string type;
   WrittenPages written;
-  bool pageRefused = false;  // a file's page would have replaced an earlier one
+  bool page_refused = false;  // a file's page would have replaced an earlier one
 };
 
 // A path typed by the user made absolute against the current directory.

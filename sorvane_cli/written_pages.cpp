@@ -14,14 +14,14 @@ std::optional<std::pair<dev_t, ino_t>> file_id(const std::filesystem::path &path
 
 }  // namespace
 
-std::optional<std::filesystem::path> WrittenPages::earlierOwner(const std::filesystem::path &output,
+std::optional<std::filesystem::path> WrittenPages::earlier_owner(const std::filesystem::path &output,
                                                                 const std::filesystem::path &source) const {
   const auto id = file_id(output);
   if (!id) return std::nullopt;
   const auto found = pages_.find(*id);
   if (found == pages_.end()) return std::nullopt;
-  const auto sourceId = file_id(source);
-  if (sourceId && found->second.source == sourceId) return std::nullopt;
+  const auto source_id = file_id(source);
+  if (source_id && found->second.source == source_id) return std::nullopt;
   return found->second.argument;
 }
 

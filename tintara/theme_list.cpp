@@ -45,20 +45,29 @@ std::vector<std::string> matching_files(const std::string &folder, const char *p
   return found;
 }
 
-HThemeInfo *read_entry(const std::string &path, const std::string &themes_folder, const std::string &base16_folder) {
-  InfoPointer info(allocate_theme_info());
-  if (!info) throw ThemeScriptError("out of memory");
-  ThemeScript script(path, first_data_folder());
-  if (!script.push_global("Description")) throw ThemeScriptError("Description: expected string, got nil");
-  const std::string description = script.pop_text("Description");
-  info->appearance = read_appearance(script, 0);
+bool read_entry(const std::string &path, const std::string &themes_folder, const std::string &base16_folder,
+                InfoPointer &info, std::string &error) {
+  info.reset(allocate_theme_info());
+  if (!info) {
+    error = "out of memory";
+    return false;
+  }
+  ThemeScript script;
+  if (!script.run(path, first_data_folder(), error)) return false;
+  if (!script.push_global("Description")) {
+    error = "Description: expected string, got nil";
+    return false;
+  }
+  std::string description;
+  if (!script.pop_text("Description", description, error)) return false;
+  if (!read_appearance(script, info->appearance, error)) return false;
   std::string name = path.substr(std::min(themes_folder.size(), path.size()));
   if (name.ends_with(".theme")) name.erase(name.size() - std::strlen(".theme"));
   info->name = ::strdup(name.c_str());
   info->desc = ::strdup(description.c_str());
   info->path = ::strdup(path.c_str());
   info->base16 = path.starts_with(base16_folder) ? 1 : 0;
-  return info.release();
+  return true;
 }
 
 int list_themes(HThemeInfo ***list, int *count) {
@@ -77,11 +86,12 @@ int list_themes(HThemeInfo ***list, int *count) {
   if (entries == nullptr) return 1;
   int stored = 0;
   for (const auto &path : paths) {
-    try {
-      entries[stored] = read_entry(path, themes_folder, base16_folder);
-      ++stored;
-    } catch (const std::exception &error) {
-      library_log().error("Failed to read '%{public}s': %{public}s", path.c_str(), error.what());
+    InfoPointer info;
+    std::string error;
+    if (read_entry(path, themes_folder, base16_folder, info, error)) {
+      entries[stored++] = info.release();
+    } else {
+      library_log().error("Failed to read '%{public}s': %{public}s", path.c_str(), error.c_str());
     }
   }
   *list = entries;

@@ -48,81 +48,112 @@ bool lies_in(const std::string &canonical, const std::string &folder) {
   return resolved && starts_with(canonical, ends_with(*resolved, "/") ? *resolved : *resolved + "/");
 }
 
-int32_t tri_state(ThemeScript &script, const char *key, const std::string &what) {
-  if (!script.push_field(key)) return -1;
-  return script.pop_boolean(what + "." + key) ? 1 : 0;
+// -1 when the style leaves the flag unset.
+bool tri_state(ThemeScript &script, const char *key, const std::string &what, int32_t &state, std::string &error) {
+  state = -1;
+  if (!script.push_field(key)) return true;
+  bool value = false;
+  if (!script.pop_boolean(what + "." + key, value, error)) return false;
+  state = value ? 1 : 0;
+  return true;
 }
 
 // Reads the style table at the top of the stack (which stays there).
-HThemeProperty *parse_theme_property(ThemeScript &script, const std::string &what) {
-  PropertyPointer property(static_cast<HThemeProperty *>(std::calloc(1, sizeof(HThemeProperty))));
-  if (!property) throw ThemeScriptError("out of memory");
-  if (script.push_field("Colour")) property->color = ::strdup(script.pop_text(what + ".Colour").c_str());
-  property->bold = tri_state(script, "Bold", what);
-  property->italic = tri_state(script, "Italic", what);
-  property->underline = tri_state(script, "Underline", what);
-  return property.release();
+bool parse_theme_property(ThemeScript &script, const std::string &what, PropertyPointer &property, std::string &error) {
+  property.reset(static_cast<HThemeProperty *>(std::calloc(1, sizeof(HThemeProperty))));
+  if (!property) {
+    error = "out of memory";
+    return false;
+  }
+  if (script.push_field("Colour")) {
+    std::string colour;
+    if (!script.pop_text(what + ".Colour", colour, error)) return false;
+    property->color = ::strdup(colour.c_str());
+  }
+  return tri_state(script, "Bold", what, property->bold, error) &&
+         tri_state(script, "Italic", what, property->italic, error) &&
+         tri_state(script, "Underline", what, property->underline, error);
 }
 
-HThemeProperty *read_style(ThemeScript &script, const std::string &what) {
-  script.expect_table(what);
-  HThemeProperty *property = parse_theme_property(script, what);
+bool read_style(ThemeScript &script, const std::string &what, HThemeProperty *&style, std::string &error) {
+  if (!script.expect_table(what, error)) return false;
+  PropertyPointer property;
+  const bool parsed = parse_theme_property(script, what, property, error);
   script.pop();
-  return property;
+  if (parsed) style = property.release();
+  return parsed;
 }
 
-void read_keywords(ThemeScript &script, HTheme &theme) {
-  script.expect_table("Keywords");
+bool read_keywords(ThemeScript &script, HTheme &theme, std::string &error) {
+  if (!script.expect_table("Keywords", error)) return false;
   const int count = script.entry_count();
   theme.keywords = static_cast<HThemeProperty **>(std::calloc(static_cast<std::size_t>(count) + 1, sizeof(HThemeProperty *)));
-  if (theme.keywords == nullptr) throw ThemeScriptError("out of memory");
-  script.for_each_value([&] {
-    const std::string what = "Keywords[" + std::to_string(theme.keywords_count + 1) + "]";
-    theme.keywords[theme.keywords_count] = read_style(script, what);
-    ++theme.keywords_count;
-  });
+  if (theme.keywords == nullptr) {
+    error = "out of memory";
+    return false;
+  }
+  const bool read = script.for_each_value(
+      [&] {
+        const std::string what = "Keywords[" + std::to_string(theme.keywords_count + 1) + "]";
+        if (!read_style(script, what, theme.keywords[theme.keywords_count], error)) return false;
+        ++theme.keywords_count;
+        return true;
+      },
+      error);
   script.pop();
+  return read;
 }
 
-void fill_record(ThemeScript &script, HTheme &theme, const std::string &canonical) {
-  const std::string name = script.push_global("Name") ? script.pop_text("Name") : fallback_name(canonical);
-  theme.name = ::strdup(name.c_str());
-  if (script.push_global("Description")) theme.desc = ::strdup(script.pop_text("Description").c_str());
+bool read_optional_text(ThemeScript &script, const char *name, char *&field, std::string &error) {
+  if (!script.push_global(name)) return true;
+  std::string text;
+  if (!script.pop_text(name, text, error)) return false;
+  field = ::strdup(text.c_str());
+  return true;
+}
+
+bool fill_record(ThemeScript &script, HTheme &theme, const std::string &canonical, std::string &error) {
+  if (!read_optional_text(script, "Name", theme.name, error)) return false;
+  if (theme.name == nullptr) theme.name = ::strdup(fallback_name(canonical).c_str());
+  if (!read_optional_text(script, "Description", theme.desc, error)) return false;
   theme.path = ::strdup(canonical.c_str());
   theme.standard = lies_in(canonical, theme_path("", false)) ? 1 : 0;
   theme.base16 = lies_in(canonical, theme_path("", true)) ? 1 : 0;
-  theme.appearance = read_appearance(script, 0);
+  if (!read_appearance(script, theme.appearance, error)) return false;
   for (const auto &style : kThemeStyleFields) {
-    if (script.push_global(style.key)) theme.*style.field = read_style(script, style.key);
+    if (script.push_global(style.key) && !read_style(script, style.key, theme.*style.field, error)) return false;
   }
-  if (script.push_global("Keywords")) read_keywords(script, theme);
+  return !script.push_global("Keywords") || read_keywords(script, theme, error);
 }
 
 }  // namespace
 
-int32_t read_appearance(ThemeScript &script, int32_t appearance) {
-  if (!script.push_global("Categories")) return appearance;
-  script.expect_table("Categories");
-  script.for_each_value([&] {
-    const std::string word = script.pop_text("Categories entry");
-    if (word == "light") appearance = 1;
-    if (word == "dark") appearance = 2;
-  });
+bool read_appearance(ThemeScript &script, int32_t &appearance, std::string &error) {
+  if (!script.push_global("Categories")) return true;
+  if (!script.expect_table("Categories", error)) return false;
+  const bool read = script.for_each_value(
+      [&] {
+        std::string word;
+        if (!script.pop_text("Categories entry", word, error)) return false;
+        if (word == "light") appearance = 1;
+        if (word == "dark") appearance = 2;
+        return true;
+      },
+      error);
   script.pop();
-  return appearance;
+  return read;
 }
 
 HTheme *evaluate_theme_file(const std::string &canonical, std::string &error) {
-  try {
-    ThemeScript script(canonical, first_data_folder());
-    ThemePointer theme(allocate_theme());
-    if (!theme) throw ThemeScriptError("out of memory");
-    fill_record(script, *theme, canonical);
-    return theme.release();
-  } catch (const std::exception &failure) {
-    error = failure.what();
+  ThemeScript script;
+  if (!script.run(canonical, first_data_folder(), error)) return nullptr;
+  ThemePointer theme(allocate_theme());
+  if (!theme) {
+    error = "out of memory";
     return nullptr;
   }
+  if (!fill_record(script, *theme, canonical, error)) return nullptr;
+  return theme.release();
 }
 
 HTheme *read_theme(const std::string &name_or_path) {

@@ -9,9 +9,9 @@
 
 namespace sorvane::tintara {
 
-// The appearance that "Categories" gives ("light" 1, "dark" 2, the last of
-// the two wins), starting from `appearance`.
-int32_t read_appearance(ThemeScript &script, int32_t appearance);
+// Sets `appearance` as "Categories" gives it ("light" 1, "dark" 2, the last
+// of the two wins) and leaves it alone when the theme names neither.
+bool read_appearance(ThemeScript &script, int32_t &appearance, std::string &error);
 
 // The record of the theme file that the argument names, or NULL.
 HTheme *read_theme(const std::string &name_or_path);

@@ -76,12 +76,15 @@ std::string kind_error(lua_State *state, const std::string &what, const char *ex
 
 }  // namespace
 
-ThemeScript::ThemeScript(const std::string &path, const std::string &data_folder, SandboxLimits limits)
-    : sandbox_(limits), state_(sandbox_.state()) {
-  if (state_ == nullptr) throw ThemeScriptError("cannot create a Lua state");
+ThemeScript::ThemeScript(SandboxLimits limits) : sandbox_(limits), state_(sandbox_.state()) {}
+
+bool ThemeScript::run(const std::string &path, const std::string &data_folder, std::string &error) {
+  if (state_ == nullptr) {
+    error = "cannot create a Lua state";
+    return false;
+  }
   set_engine_globals(state_, path, data_folder);
-  std::string error;
-  if (!sandbox_.run_file(path, error)) throw ThemeScriptError(error);
+  return sandbox_.run_file(path, error);
 }
 
 bool ThemeScript::push_global(const char *name) {
@@ -106,32 +109,34 @@ bool ThemeScript::push_field(const char *key) {
   return true;
 }
 
-std::string ThemeScript::pop_text(const std::string &what) {
-  if (lua_type(state_, -1) != LUA_TSTRING) {
-    std::string message = kind_error(state_, what, "string");
-    lua_pop(state_, 1);
-    throw ThemeScriptError(message);
+bool ThemeScript::pop_text(const std::string &what, std::string &value, std::string &error) {
+  const bool is_text = lua_type(state_, -1) == LUA_TSTRING;
+  if (is_text) {
+    std::size_t length = 0;
+    const char *text = lua_tolstring(state_, -1, &length);
+    value.assign(text, length);
+  } else {
+    error = kind_error(state_, what, "string");
   }
-  std::size_t length = 0;
-  const char *text = lua_tolstring(state_, -1, &length);
-  std::string value(text, length);
   lua_pop(state_, 1);
-  return value;
+  return is_text;
 }
 
-bool ThemeScript::pop_boolean(const std::string &what) {
-  if (lua_type(state_, -1) != LUA_TBOOLEAN) {
-    std::string message = kind_error(state_, what, "boolean");
-    lua_pop(state_, 1);
-    throw ThemeScriptError(message);
+bool ThemeScript::pop_boolean(const std::string &what, bool &value, std::string &error) {
+  const bool is_boolean = lua_type(state_, -1) == LUA_TBOOLEAN;
+  if (is_boolean) {
+    value = lua_toboolean(state_, -1) != 0;
+  } else {
+    error = kind_error(state_, what, "boolean");
   }
-  const bool value = lua_toboolean(state_, -1) != 0;
   lua_pop(state_, 1);
-  return value;
+  return is_boolean;
 }
 
-void ThemeScript::expect_table(const std::string &what) {
-  if (lua_type(state_, -1) != LUA_TTABLE) throw ThemeScriptError(kind_error(state_, what, "table"));
+bool ThemeScript::expect_table(const std::string &what, std::string &error) {
+  if (lua_type(state_, -1) == LUA_TTABLE) return true;
+  error = kind_error(state_, what, "table");
+  return false;
 }
 
 void ThemeScript::pop() { lua_pop(state_, 1); }
@@ -146,11 +151,12 @@ int ThemeScript::entry_count() {
   return count;
 }
 
-void ThemeScript::for_each_value(const std::function<void()> &visit) {
+bool ThemeScript::for_each_value(const std::function<bool()> &visit, std::string &error) {
   // The side list below is made on the sandbox's bounded heap, outside any
   // protected call, so it must stay small.
   if (entry_count() > kMaxListEntries) {
-    throw ThemeScriptError("a list of more than " + std::to_string(kMaxListEntries) + " entries");
+    error = "a list of more than " + std::to_string(kMaxListEntries) + " entries";
+    return false;
   }
   // Values go into a side list by position, so they can be pushed again in
   // key order after the walk.
@@ -165,16 +171,16 @@ void ThemeScript::for_each_value(const std::function<void()> &visit) {
     lua_rawseti(state_, values, position);
   }
   std::stable_sort(keys.begin(), keys.end());
-  try {
-    for (const auto &key : keys) {
-      lua_rawgeti(state_, values, key.position);
-      visit();
+  bool visited_all = true;
+  for (const auto &key : keys) {
+    lua_rawgeti(state_, values, key.position);
+    if (!visit()) {
+      visited_all = false;
+      break;
     }
-  } catch (...) {
-    lua_settop(state_, table);
-    throw;
   }
   lua_settop(state_, table);
+  return visited_all;
 }
 
 }  // namespace sorvane::tintara

@@ -50,8 +50,8 @@ class ControllerTest : public ::testing::Test {
     return user.folder().write(relative, markdown);
   }
   void set_interface_style(const std::string &json) const {
-    fs::create_directories(user.configHome() / "sorvane");
-    std::ofstream(user.configHome() / "sorvane" / "global.json") << json;
+    fs::create_directories(user.config_home() / "sorvane");
+    std::ofstream(user.config_home() / "sorvane" / "global.json") << json;
   }
 
   // Collects every completion of a view-based request.

@@ -115,7 +115,7 @@ TEST_F(ControllerTest, WindowSizeIsZeroWhenNoneIsStored) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->contentSize(), (platform::quicklook::ContentSize{0, 0}));
 
-  user.writeSettings(R"({"ql-window-width": 900, "ql-window-height": 700})");
+  user.write_settings(R"({"ql-window-width": 900, "ql-window-height": 700})");
   controller_pointer.reset();
   settings->initFromDefaults();
   EXPECT_EQ(loaded_controller().preferredContentSize(), (rendering::Settings::Size{900, 700}));
@@ -144,7 +144,7 @@ TEST_F(ControllerTest, LegacyPreviewShowsThePrefixWithoutBaseURLAndTheDataEntryD
 
 TEST_F(ControllerTest, DataEntryReloadsTheStoredSettings) {
   const fs::path file = document("doc.md", "# Title\n");
-  user.writeSettings(R"({"debug": true})");
+  user.write_settings(R"({"debug": true})");
   std::string data;
   controller().providePreview(platform::quicklook::QLFilePreviewRequest(file),
                               [&](const auto &reply, const std::optional<Error> &) { data = reply->data(); });

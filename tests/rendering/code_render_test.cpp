@@ -16,12 +16,12 @@ using sorvane::rendering::test::PipelineTest;
 
 namespace {
 
-std::string currentTheme() {
+std::string current_theme() {
   const char *theme = highlight_get_current_theme();
   return theme ? theme : "";
 }
 
-std::string heapText(char *text) {
+std::string heap_text(char *text) {
   const sorvane::platform::HeapText owned(text);
   return owned ? owned.get() : "";
 }
@@ -30,9 +30,9 @@ struct Font {
   std::string family, size;
 };
 
-Font fontAfterRender(Settings &settings) {
+Font font_after_render(Settings &settings) {
   EXPECT_TRUE(settings.renderCode("# x\n", Appearance::light, ""));
-  return {heapText(highlight_get_current_font()), heapText(highlight_get_current_font_size())};
+  return {heap_text(highlight_get_current_font()), heap_text(highlight_get_current_font_size())};
 }
 
 }  // namespace
@@ -51,49 +51,49 @@ TEST_F(PipelineTest, CodeThemeFollowsTheAppearance) {
     settings().syntaxThemeLight = c.light;
     settings().syntaxThemeDark = c.dark;
     ASSERT_TRUE(settings().renderCode("# Title\n", c.appearance, ""));
-    EXPECT_NE(currentTheme().find(c.theme), std::string::npos) << currentTheme();
+    EXPECT_NE(current_theme().find(c.theme), std::string::npos) << current_theme();
   }
 }
 
 TEST_F(PipelineTest, CodeThemeOfUndefinedAppearanceFollowsTheDesktop) {
-  auto globalFile = platform::global_settings_path();
-  ASSERT_TRUE(globalFile);
+  auto global_file = platform::global_settings_path();
+  ASSERT_TRUE(global_file);
   for (auto [json, theme] : {std::pair{R"({"AppleInterfaceStyle": null})", "acid"},
                              std::pair{R"({"AppleInterfaceStyle": "Dark"})", "zenburn"},
                              std::pair{R"({"AppleInterfaceStyle": "light"})", "zenburn"}}) {
     SCOPED_TRACE(json);
-    test::writeFile(*globalFile, json);
+    test::write_file(*global_file, json);
     ASSERT_TRUE(settings().renderCode("# Title\n", Appearance::undefined, ""));
-    EXPECT_NE(currentTheme().find(theme), std::string::npos) << currentTheme();
+    EXPECT_NE(current_theme().find(theme), std::string::npos) << current_theme();
   }
-  std::filesystem::remove(*globalFile);
+  std::filesystem::remove(*global_file);
 }
 
 TEST_F(PipelineTest, CodeFontComesFromTheSettings) {
   settings().syntaxFontSize = 14;
-  Font font = fontAfterRender(settings());
+  Font font = font_after_render(settings());
   EXPECT_EQ(font.family, "ui-monospace, -apple-system, BlinkMacSystemFont, monospace, sans-serif");
   EXPECT_EQ(font.size, "10");
 
   settings().syntaxFontFamily = "Fira Code";
   settings().syntaxFontSize = 0;
-  font = fontAfterRender(settings());
+  font = font_after_render(settings());
   EXPECT_EQ(font.family, "Fira Code");
   EXPECT_EQ(font.size, "1rem");
 
   settings().syntaxFontSize = 9.5;
-  EXPECT_EQ(fontAfterRender(settings()).size, "9.50");
+  EXPECT_EQ(font_after_render(settings()).size, "9.50");
   settings().syntaxFontSize = 12;
-  EXPECT_EQ(fontAfterRender(settings()).size, "12.00");
+  EXPECT_EQ(font_after_render(settings()).size, "12.00");
 }
 
 TEST_F(PipelineTest, CodeLineNumbersAndWrapping) {
-  const std::string longLine = "word " + std::string(20, 'x') + " " + std::string(30, 'y') + " " +
+  const std::string long_line = "word " + std::string(20, 'x') + " " + std::string(30, 'y') + " " +
                                std::string(30, 'z') + " " + std::string(10, 'w') + "\n";
-  std::string plain = settings().renderCode(longLine, Appearance::light, "").value();
+  std::string plain = settings().renderCode(long_line, Appearance::light, "").value();
   settings().syntaxLineNumbersOption = true;
   settings().syntaxWordWrapOption = 80;
-  std::string numbered = settings().renderCode(longLine, Appearance::light, "").value();
+  std::string numbered = settings().renderCode(long_line, Appearance::light, "").value();
   EXPECT_EQ(plain.find("hl lin"), std::string::npos) << plain;
   EXPECT_NE(numbered.find("hl lin"), std::string::npos) << numbered;
   // The line of 96 characters fits no 75-column line.
@@ -110,7 +110,7 @@ TEST_F(PipelineTest, CodeIgnoresTheBaseDirectoryAndKeepsNulBytes) {
 }
 
 TEST_F(PipelineTest, CodeWithoutDataFolderIsLogged) {
-  settings().setResourceBundle(*platform::Bundle::open(test::scratchRoot() / "HOME"));
+  settings().setResourceBundle(*platform::Bundle::open(test::scratch_root() / "HOME"));
   platform::log::MemorySink sink;
   settings().renderCode("# x\n", Appearance::light, "");
   auto messages = sink.messages("Rendering");

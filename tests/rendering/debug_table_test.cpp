@@ -12,7 +12,7 @@ using sorvane::rendering::test::PipelineTest;
 
 namespace {
 
-std::string debugTable(Appearance appearance = Appearance::light) {
+std::string debug_table(Appearance appearance = Appearance::light) {
   cmark_gfm_core_extensions_ensure_registered();
   return PipelineTest::settings().renderDebugInfo(appearance, "/docs/folder");
 }
@@ -27,11 +27,11 @@ bool contains(const std::string &text, const std::string &part) { return text.fi
 
 }  // namespace
 
-TEST_F(PipelineTest, DebugTableIsEmptyWhenOff) { EXPECT_EQ(debugTable(), ""); }
+TEST_F(PipelineTest, DebugTableIsEmptyWhenOff) { EXPECT_EQ(debug_table(), ""); }
 
 TEST_F(PipelineTest, DebugTableOfFactorySettings) {
   settings().debug = true;
-  const std::string datadir = (test::resourcesFolder() / "highlight").string();
+  const std::string datadir = (test::resources_folder() / "highlight").string();
   const std::string expected =
       "<style type=\"text/css\">\ntable.debug td {\n    vertical-align: top;\n    font-size: .8rem;\n}\n</style>"
       "<table class='debug'>\n<caption>Debug info</caption>" +
@@ -48,7 +48,7 @@ TEST_F(PipelineTest, DebugTableOfFactorySettings) {
               row("guess language", "off") + row("font family", "not set") + row("font size", "10.0") +
               "</table>\n") +
       row("link", "open in standard browser") + "</table>\n";
-  EXPECT_EQ(debugTable(), expected);
+  EXPECT_EQ(debug_table(), expected);
 }
 
 TEST_F(PipelineTest, DebugTableRows) {
@@ -66,32 +66,32 @@ TEST_F(PipelineTest, DebugTableRows) {
   s.syntaxFontFamily = "Fira Code";
   s.syntaxFontSize = 12.5;
   s.openInlineLink = true;
-  std::string dark = debugTable(Appearance::dark);
+  std::string dark = debug_table(Appearance::dark);
   for (const std::string &part :
        {row("options", "CMARK_OPT_UNSAFE CMARK_OPT_SMART CMARK_OPT_FOOTNOTES "),
         row("mention extension", "on" + std::string(availability("mention").empty() ? " " : "  (NOT AVAILABLE")),
         row("YAML extension", "on for all files"), row("theme", "zenburn"), row("background", "use markdown settings"),
         row("line numbers", "on"), std::string("<tr><td>wrap</td><td> after 80 characters</td></tr>\n"),
-        row("guess language", "fast<br />magic db: " + (test::resourcesFolder() / "magic.mgc").string()),
+        row("guess language", "fast<br />magic db: " + (test::resources_folder() / "magic.mgc").string()),
         row("font family", "Fira Code"), row("font size", "12.5"), row("link", "open inline")}) {
     EXPECT_TRUE(contains(dark, part)) << part << "\nin\n" << dark;
   }
   EXPECT_TRUE(contains(dark, " / using images</td>")) << dark;
 
-  std::string light = debugTable(Appearance::light);
+  std::string light = debug_table(Appearance::light);
   EXPECT_TRUE(contains(light, row("theme", "github") + row("background", "use theme settings"))) << light;
 
   s.guessEngine = GuessEngine::accurate;
-  EXPECT_TRUE(contains(debugTable(), row("guess language", "accurate")));
-  s.setResourceBundle(*platform::Bundle::open(test::scratchRoot() / "HOME"));
+  EXPECT_TRUE(contains(debug_table(), row("guess language", "accurate")));
+  s.setResourceBundle(*platform::Bundle::open(test::scratch_root() / "HOME"));
   s.guessEngine = GuessEngine::fast;
-  std::string bare = debugTable();
+  std::string bare = debug_table();
   EXPECT_TRUE(contains(bare, row("guess language", "fast<br />magic db: missing"))) << bare;
   EXPECT_TRUE(contains(bare, row("datadir", "missing"))) << bare;
 
   s.syntaxHighlightExtension = false;
   s.syntaxFontSize = 0;
-  std::string off = debugTable();
+  std::string off = debug_table();
   EXPECT_TRUE(contains(off, row("syntax highlighting", "off")));
   EXPECT_FALSE(contains(off, "datadir"));
 }
@@ -100,7 +100,7 @@ TEST_F(PipelineTest, DebugTableShowsMissingExtensions) {
   settings().debug = true;
   // No extension is ever registered under this name.
   EXPECT_EQ(availability("checkbox"), " (NOT AVAILABLE");
-  std::string table = debugTable();
+  std::string table = debug_table();
   if (!cmark_find_syntax_extension("inlineimage")) {
     EXPECT_TRUE(contains(table, "<td>on (NOT AVAILABLE<br />basedir: /docs/folder</td>")) << table;
   }

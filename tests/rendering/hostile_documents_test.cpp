@@ -35,7 +35,7 @@ std::string numbered(const std::string &before, const std::string &after, std::s
 
 // "k:" lines each one blank deeper than the one before: a mapping in a mapping
 // thousands of levels down, without a single bracket.
-std::string indentedKeys(std::size_t levels) {
+std::string indented_keys(std::size_t levels) {
   std::string text;
   for (std::size_t i = 0; i < levels; ++i) text += std::string(i, ' ') + "k:\n";
   return text;
@@ -59,7 +59,7 @@ std::size_t occurrences(const std::string &text, const std::string &piece) {
 }
 
 // A 10 MB image embeds six times within the page's 64 MiB, and no more.
-void withinTheImageBudget(const std::string &page) {
+void within_the_image_budget(const std::string &page) {
   EXPECT_EQ(occurrences(page, "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAAB"), 6u);
   EXPECT_LT(page.size(), 100u << 20);
 }
@@ -69,13 +69,13 @@ void unsafe(Settings &settings) {
   quiet(settings);
   settings.unsafeHTMLOption = true;
 }
-void everyInlineExtension(Settings &settings) {
+void every_inline_extension(Settings &settings) {
   quiet(settings);
   settings.mentionExtension = true;
   settings.checkboxExtension = true;
 }
 
-std::vector<HostileCase> hostileCases() {
+std::vector<HostileCase> hostile_cases() {
   const std::string table = "|" + repeat(" h |", 200) + "\n|" + repeat("---|", 200) + "\n" +
                             repeat("|" + repeat(" c |", 200) + "\n", 200);
   return {
@@ -100,7 +100,7 @@ std::vector<HostileCase> hostileCases() {
        "g: [*f, *f, *f, *f, *f, *f, *f, *f, *f]\n---\nbody\n",
        quiet},
       {"YamlDeepNesting", "a.rmd", "---\na: " + repeat("[", 100000) + "\n---\nbody\n", quiet},
-      {"YamlDeepBlockNesting", "a.rmd", "---\n" + indentedKeys(3000) + "---\nbody\n", quiet},
+      {"YamlDeepBlockNesting", "a.rmd", "---\n" + indented_keys(3000) + "---\nbody\n", quiet},
       {"YamlBrokenHeader", "a.rmd", "---\na: [\n  - b: {\n\t: &x *y\n---\n" + repeat("-", 10000) + "\n", quiet},
       {"ThousandsOfEmoji", "a.md", repeat(":smile: :+1::no_such_emoji: :", 5000) + "\n", quiet},
       {"ThousandsOfEmojiImages", "a.md", repeat(":smile: :100: ", 5000) + "\n",
@@ -108,10 +108,10 @@ std::vector<HostileCase> hostileCases() {
          quiet(settings);
          settings.emojiImageOption = true;
        }},
-      {"ThousandsOfMentions", "a.md", repeat("@someone @a/b x@y.z @", 5000) + "\n", everyInlineExtension},
+      {"ThousandsOfMentions", "a.md", repeat("@someone @a/b x@y.z @", 5000) + "\n", every_inline_extension},
       {"ThousandsOfEqualHeadings", "a.md", repeat("# Same\n\n## Same\n\n", 3000), quiet},
       {"ThousandsOfHeadings", "a.md", numbered("# Head ", " ü 😀 <b>\n", 5000) + repeat("#\n# \n", 1000), quiet},
-      {"ThousandsOfTasks", "a.md", repeat("- [ ] a\n- [x] b\n  [ ] c\n", 3000), everyInlineExtension},
+      {"ThousandsOfTasks", "a.md", repeat("- [ ] a\n- [x] b\n  [ ] c\n", 3000), every_inline_extension},
       {"ThousandsOfFootnotes", "a.md", numbered("x[^", "]", 3000) + "\n\n" + numbered("[^", "]: y[^1]\n", 3000), quiet},
       {"ThousandsOfLinkDefinitions", "a.md", numbered("[a", "]: /u\n", 5000) + repeat("[a1] ", 5000) + "\n", quiet},
       {"Images", "a.md",
@@ -128,9 +128,9 @@ std::vector<HostileCase> hostileCases() {
        unsafe},
       {"DeepInlineHtmlAroundImages", "a.md", "x " + repeat("<b><img src=image.png>", 20000) + "\n", unsafe},
       {"ImageNamedManyTimes", "a.md", repeat("![](large.png) ![](./large.png)", 50) + "\n", quiet,
-       std::chrono::seconds(20), withinTheImageBudget},
+       std::chrono::seconds(20), within_the_image_budget},
       {"ImageNamedManyTimesInRawHtml", "a.md", repeat("<img src=\"large.png\">", 100) + "\n", unsafe,
-       std::chrono::seconds(20), withinTheImageBudget},
+       std::chrono::seconds(20), within_the_image_budget},
       {"HugeImage", "a.md", "![](huge.png) <img src=huge.png>\n", unsafe, std::chrono::seconds(8),
        [](const std::string &page) { EXPECT_EQ(occurrences(page, "data:image"), 0u); }},
       {"ManyCodeBlocksUnhighlighted", "a.md", repeat("```c\nint x;\n```\n", 5000), quiet},
@@ -155,21 +155,21 @@ std::vector<HostileCase> hostileCases() {
 
 class HostileDocumentsTest : public PipelineTest, public ::testing::WithParamInterface<HostileCase> {
  protected:
-  static fs::path folder() { return test::scratchRoot() / "hostile"; }
+  static fs::path folder() { return test::scratch_root() / "hostile"; }
 
   // The images a document may name: one that reads, a FIFO that would block a
   // reader for ever, a folder, an empty file and a dangling link.
   static void SetUpTestSuite() {
     fs::create_directories(folder() / "folder.png");
-    test::writeFile(folder() / "image.png", "\x89PNG\r\n\x1a\n"s);
-    test::writeFile(folder() / "empty.png", "");
+    test::write_file(folder() / "image.png", "\x89PNG\r\n\x1a\n"s);
+    test::write_file(folder() / "empty.png", "");
     ::mkfifo((folder() / "pipe.png").c_str(), 0600);
     fs::create_symlink("nowhere.png", folder() / "dangling.png");
     // A real PNG header, then enough bytes for 10 MB, and one of 2 GiB that
     // takes no room on the disk.
     const std::string header = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89"s;
-    test::writeFile(folder() / "large.png", header + std::string(10'000'000, '\0'));
-    test::writeFile(folder() / "huge.png", header);
+    test::write_file(folder() / "large.png", header + std::string(10'000'000, '\0'));
+    test::write_file(folder() / "huge.png", header);
     fs::resize_file(folder() / "huge.png", 2ull << 30);
   }
 };
@@ -178,7 +178,7 @@ TEST_P(HostileDocumentsTest, RendersToACompletePage) {
   const HostileCase &hostile = GetParam();
   hostile.options(settings());
   const fs::path file = folder() / hostile.filename;
-  test::writeFile(file, hostile.bytes);
+  test::write_file(file, hostile.bytes);
 
   const auto started = std::chrono::steady_clock::now();
   std::string body = settings().render(file, Appearance::light, std::nullopt);
@@ -192,7 +192,7 @@ TEST_P(HostileDocumentsTest, RendersToACompletePage) {
   hostile.check(page);
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, HostileDocumentsTest, ::testing::ValuesIn(hostileCases()),
+INSTANTIATE_TEST_SUITE_P(Documents, HostileDocumentsTest, ::testing::ValuesIn(hostile_cases()),
                          [](const ::testing::TestParamInfo<HostileCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,12 +11,12 @@ using sorvane::rendering::test::PipelineTest;
 
 namespace {
 
-std::string pageFor(Settings &settings, Appearance appearance) {
+std::string page_for(Settings &settings, Appearance appearance) {
   const std::string body = settings.render("```c\nint main() { return 0; }\n```\n", "a.md", appearance, "/tmp");
   return settings.getCompleteHTML("a.md", body, "", "", "/tmp", appearance);
 }
 
-std::size_t styleBlocks(const std::string &page) {
+std::size_t style_blocks(const std::string &page) {
   std::size_t count = 0;
   for (std::size_t at = page.find("<style"); at != std::string::npos; at = page.find("<style", at + 1)) ++count;
   return count;
@@ -25,9 +25,9 @@ std::size_t styleBlocks(const std::string &page) {
 TEST_F(PipelineTest, UnsetCodeThemeLeavesTheColoursToTheDocumentStyle) {
   settings().syntaxBackgroundColorLight = "#ffffff";  // means nothing without a theme
   for (Appearance appearance : {Appearance::light, Appearance::dark}) {
-    const std::string page = pageFor(settings(), appearance);
+    const std::string page = page_for(settings(), appearance);
     EXPECT_NE(page.find("<span class=\"hl kwb\">int</span>"), std::string::npos) << page;
-    EXPECT_EQ(styleBlocks(page), 1u) << page;  // the default style sheet alone
+    EXPECT_EQ(style_blocks(page), 1u) << page;  // the default style sheet alone
     EXPECT_EQ(page.find("highlight theme"), std::string::npos) << page;
   }
 }
@@ -35,11 +35,11 @@ TEST_F(PipelineTest, UnsetCodeThemeLeavesTheColoursToTheDocumentStyle) {
 TEST_F(PipelineTest, ChosenCodeThemeBringsItsStyleSheet) {
   settings().syntaxThemeLight = "github";
   settings().syntaxThemeDark = "molokai";
-  EXPECT_NE(pageFor(settings(), Appearance::light).find("/* highlight theme: Github"), std::string::npos);
-  const std::string dark = pageFor(settings(), Appearance::dark);
+  EXPECT_NE(page_for(settings(), Appearance::light).find("/* highlight theme: Github"), std::string::npos);
+  const std::string dark = page_for(settings(), Appearance::dark);
   EXPECT_NE(dark.find("/* highlight theme: vim molokai"), std::string::npos) << dark;
   settings().syntaxThemeDark = "";
-  EXPECT_EQ(pageFor(settings(), Appearance::dark).find("highlight theme"), std::string::npos);
+  EXPECT_EQ(page_for(settings(), Appearance::dark).find("highlight theme"), std::string::npos);
 }
 
 }  // namespace

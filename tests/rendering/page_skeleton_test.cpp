@@ -17,7 +17,7 @@ using sorvane::rendering::test::PipelineTest;
 
 namespace {
 
-std::string heapText(char *text) {
+std::string heap_text(char *text) {
   const sorvane::platform::HeapText owned(text);
   return owned ? owned.get() : "";
 }
@@ -33,13 +33,13 @@ std::string page(const std::string &title, const std::string &body, const std::s
   return PipelineTest::settings().getCompleteHTML(title, body, header, footer, "/tmp", appearance);
 }
 
-std::string styleBlocks(const std::string &html) {
+std::string style_blocks(const std::string &html) {
   return html.substr(html.find("</title>\n") + 9, html.find("\n</head>") - html.find("</title>\n") - 9);
 }
 
-void useCustomCSS(Settings &settings, const std::string &text) {
-  auto file = test::scratchRoot() / "HOME" / "custom.css";
-  test::writeFile(file, text);
+void use_custom_css(Settings &settings, const std::string &text) {
+  auto file = test::scratch_root() / "HOME" / "custom.css";
+  test::write_file(file, text);
   settings.customCSS = file;
 }
 
@@ -51,24 +51,24 @@ TEST_F(PipelineTest, PageWithTheDefaultStyleSheet) {
 }
 
 TEST_F(PipelineTest, PageWithCustomStyleSheetInsteadOfTheDefault) {
-  useCustomCSS(settings(), test::fixture("custom.css"));
+  use_custom_css(settings(), test::fixture("custom.css"));
   settings().customCSSOverride = true;
   settings().syntaxThemeLight = "github";
   settings().syntaxFontFamily = "Fira Code";
   std::string body = settings().render(std::string("```c\nint x;\n```\n"), "code.md", Appearance::light, "/tmp");
   ASSERT_NE(body.find("hl kwb"), std::string::npos) << body;
-  std::string style = heapText(cmark_syntax_extension_get_style(cmark_find_syntax_extension("syntaxhighlight")));
+  std::string style = heap_text(cmark_syntax_extension_get_style(cmark_find_syntax_extension("syntaxhighlight")));
   ASSERT_NE(style.find("Github"), std::string::npos) << style;
   EXPECT_EQ(page("code.md", body, "<meta name='x'>", "<footer>f</footer>"),
             filled(test::fixture("page_override.html"), style, body));
 }
 
 TEST_F(PipelineTest, PageOfHighlightedSource) {
-  useCustomCSS(settings(), "body { color: red; }");
+  use_custom_css(settings(), "body { color: red; }");
   settings().renderAsCode = true;
   std::string body = settings().render(std::string("# Title\n"), "code.md", Appearance::light, "/tmp");
   int status = 0;
-  std::string style = heapText(highlight_format_style2(&status, "#eeeeee"));
+  std::string style = heap_text(highlight_format_style2(&status, "#eeeeee"));
   ASSERT_NE(style.find("Acid"), std::string::npos) << style;
   std::string html = page("code.md", body);
   EXPECT_EQ(html, filled(test::fixture("page_code.html"), style, body));
@@ -80,7 +80,7 @@ TEST_F(PipelineTest, PageOfHighlightedSourceWithoutCanvas) {
   settings().syntaxThemeLight = (std::filesystem::path(SORVANE_TEST_FIXTURES) / "pipeline" / "no-canvas.theme").string();
   settings().syntaxFontFamily = "Fira Code";
   std::string html = page("code.md", settings().render(std::string("# T\n"), "code.md", Appearance::light, "/tmp"));
-  std::string blocks = styleBlocks(html);
+  std::string blocks = style_blocks(html);
   // The engine needs a canvas, so the source is coloured with the fallback
   // theme; the page finds no canvas colour in the theme file either way.
   EXPECT_NE(blocks.find("Acid"), std::string::npos) << blocks;
@@ -90,25 +90,25 @@ TEST_F(PipelineTest, PageOfHighlightedSourceWithoutCanvas) {
 }
 
 TEST_F(PipelineTest, PageStyleBlocks) {
-  const std::string defaultBlock = "<style type='text/css'>" + test::fixture("default.css") + "\n</style>\n";
+  const std::string default_block = "<style type='text/css'>" + test::fixture("default.css") + "\n</style>\n";
   settings().syntaxFontFamily = "Fira Code";
   settings().render(std::string("no code\n"), "a.md", Appearance::light, "/tmp");
-  EXPECT_EQ(styleBlocks(page("a", "")), defaultBlock + "\n");
+  EXPECT_EQ(style_blocks(page("a", "")), default_block + "\n");
 
   // An empty custom style sheet still replaces the default one.
-  useCustomCSS(settings(), "");
+  use_custom_css(settings(), "");
   settings().customCSSOverride = true;
-  EXPECT_EQ(styleBlocks(page("a", "")), "\n");
+  EXPECT_EQ(style_blocks(page("a", "")), "\n");
   settings().customCSSOverride = false;
-  EXPECT_EQ(styleBlocks(page("a", "")), defaultBlock + "\n");
+  EXPECT_EQ(style_blocks(page("a", "")), default_block + "\n");
 
   // A custom style sheet that cannot be read leaves the default in place.
-  settings().customCSS = test::scratchRoot() / "missing.css";
+  settings().customCSS = test::scratch_root() / "missing.css";
   settings().customCSSOverride = true;
-  EXPECT_EQ(styleBlocks(page("a", "")), defaultBlock + "\n");
+  EXPECT_EQ(style_blocks(page("a", "")), default_block + "\n");
 
-  settings().setResourceBundle(*platform::Bundle::open(test::scratchRoot() / "HOME"));
-  EXPECT_EQ(styleBlocks(page("a", "")), "\n");
+  settings().setResourceBundle(*platform::Bundle::open(test::scratch_root() / "HOME"));
+  EXPECT_EQ(style_blocks(page("a", "")), "\n");
 }
 
 TEST_F(PipelineTest, PageWithoutHighlightedBlocksHasNoCodeStyle) {
@@ -124,7 +124,7 @@ TEST_F(PipelineTest, PageWithoutHighlightedBlocksHasNoCodeStyle) {
 }
 
 TEST_F(PipelineTest, EmptyPageIsStillComplete) {
-  settings().setResourceBundle(*platform::Bundle::open(test::scratchRoot() / "HOME"));
+  settings().setResourceBundle(*platform::Bundle::open(test::scratch_root() / "HOME"));
   settings().render(std::string(""), "a.md", Appearance::light, "/tmp");
   EXPECT_EQ(page("", ""),
             "<!doctype html>\n<html>\n<head>\n<meta charset='utf-8'>\n<meta name='viewport' "
@@ -134,10 +134,10 @@ TEST_F(PipelineTest, EmptyPageIsStillComplete) {
 
 TEST_F(PipelineTest, BodyThatFellBackToMarkdownGetsAMarkdownPage) {
   settings().renderAsCode = true;
-  SettingsTestAccess::noteMarkdownBody(settings());
+  SettingsTestAccess::note_markdown_body(settings());
   std::string html = page("a", "<p>x</p>\n");
   EXPECT_NE(html.find("<body>\n<article class='markdown-body'>"), std::string::npos) << html;
   EXPECT_EQ(html.find("pre.hl { white-space"), std::string::npos);
-  SettingsTestAccess::noteHighlightedSourceBody(settings());
+  SettingsTestAccess::note_highlighted_source_body(settings());
   EXPECT_NE(page("a", "x").find("<body class='hl'>\n<pre class='hl'>"), std::string::npos);
 }

@@ -22,11 +22,11 @@ using sorvane::rendering::test::PipelineTest;
 
 namespace {
 
-std::vector<cmark_syntax_extension *> attachedExtensions(Settings &settings, Appearance appearance = Appearance::light) {
+std::vector<cmark_syntax_extension *> attached_extensions(Settings &settings, Appearance appearance = Appearance::light) {
   cmark_gfm_core_extensions_ensure_registered();
   extensions::CmarkParserOwner parser(cmark_parser_new(0));
-  rendering::attachLeadingExtensions(parser.get(), settings);
-  rendering::attachTrailingExtensions(parser.get(), settings, appearance, "/tmp");
+  rendering::attach_leading_extensions(parser.get(), settings);
+  rendering::attach_trailing_extensions(parser.get(), settings, appearance, "/tmp");
   std::vector<cmark_syntax_extension *> attached;
   for (cmark_llist *item = cmark_parser_get_syntax_extensions(parser.get()); item; item = item->next) {
     attached.push_back(static_cast<cmark_syntax_extension *>(item->data));
@@ -45,29 +45,29 @@ const char *const kAttachOrder[] = {"table",    "autolink",    "tagfilter", "tas
 }  // namespace
 
 TEST_F(PipelineTest, OptionBitsFollowTheSettings) {
-  EXPECT_EQ(rendering::parserOptions(settings()), 9216);
+  EXPECT_EQ(rendering::parser_options(settings()), 9216);
   settings().unsafeHTMLOption = true;
-  EXPECT_EQ(rendering::parserOptions(settings()), 9216 + 0x20000);
+  EXPECT_EQ(rendering::parser_options(settings()), 9216 + 0x20000);
   settings().strikethroughDoubleTildeOption = true;
   settings().strikethroughExtension = false;
-  EXPECT_EQ(rendering::parserOptions(settings()) & 0x4000, 0);
+  EXPECT_EQ(rendering::parser_options(settings()) & 0x4000, 0);
   settings().strikethroughExtension = true;
   settings().hardBreakOption = settings().noSoftBreakOption = settings().validateUTFOption = true;
   settings().smartQuotesOption = settings().footnotesOption = false;
-  EXPECT_EQ(rendering::parserOptions(settings()), 0x20000 | 0x4 | 0x10 | 0x200 | 0x4000);
+  EXPECT_EQ(rendering::parser_options(settings()), 0x20000 | 0x4 | 0x10 | 0x200 | 0x4000);
   // Emoji images do not add the unsafe bit here, only in the debug table.
   settings().unsafeHTMLOption = false;
   settings().emojiImageOption = true;
-  EXPECT_EQ(rendering::parserOptions(settings()) & 0x20000, 0);
+  EXPECT_EQ(rendering::parser_options(settings()) & 0x20000, 0);
 }
 
 TEST_F(PipelineTest, ExtensionsAttachInTheirFixedOrder) {
   settings().mentionExtension = true;
   platform::log::MemorySink sink;
-  std::vector<cmark_syntax_extension *> attached = attachedExtensions(settings());
+  std::vector<cmark_syntax_extension *> attached = attached_extensions(settings());
 
   std::vector<cmark_syntax_extension *> expected;
-  std::vector<std::string> expectedLog;
+  std::vector<std::string> expected_log;
   for (const char *name : kAttachOrder) {
     if (cmark_syntax_extension *extension = cmark_find_syntax_extension(name)) {
       expected.push_back(extension);
@@ -75,13 +75,13 @@ TEST_F(PipelineTest, ExtensionsAttachInTheirFixedOrder) {
       std::string shown = std::string(name) == "inlineimage"       ? "local inline image"
                           : std::string(name) == "syntaxhighlight" ? "syntax highlight"
                                                                    : name;
-      expectedLog.push_back("Could not enable markdown `" + shown + "` extension!");
+      expected_log.push_back("Could not enable markdown `" + shown + "` extension!");
     }
   }
   EXPECT_EQ(attached, expected);
   ASSERT_GE(expected.size(), 6u);  // cmark-gfm's own five and the highlighter
   std::vector<std::string> messages = sink.messages("Rendering");
-  for (const std::string &message : expectedLog) {
+  for (const std::string &message : expected_log) {
     EXPECT_NE(std::find(messages.begin(), messages.end(), message), messages.end()) << message;
   }
   EXPECT_NE(std::find(messages.begin(), messages.end(), "Enabled markdown `table` extension."), messages.end());
@@ -95,11 +95,11 @@ TEST_F(PipelineTest, SwitchedOffExtensionsAreNeitherAttachedNorLogged) {
     *option = false;
   }
   platform::log::MemorySink sink;
-  EXPECT_TRUE(attachedExtensions(s).empty());
+  EXPECT_TRUE(attached_extensions(s).empty());
   EXPECT_TRUE(sink.messages("Rendering").empty());
 
   s.tableExtension = s.syntaxHighlightExtension = true;
-  EXPECT_EQ(attachedExtensions(s),
+  EXPECT_EQ(attached_extensions(s),
             (std::vector{cmark_find_syntax_extension("table"), cmark_find_syntax_extension("syntaxhighlight")}));
 }
 
@@ -117,7 +117,7 @@ TEST_F(PipelineTest, HighlighterGetsTheSettingsOfTheAppearance) {
   cmark_syntax_extension_highlight_set_magic_file(extension, nullptr);
 
   platform::log::MemorySink sink;
-  attachedExtensions(s, Appearance::light);
+  attached_extensions(s, Appearance::light);
   EXPECT_STREQ(cmark_syntax_extension_highlight_get_theme_name(extension), "github");
   EXPECT_EQ(cmark_syntax_extension_highlight_get_background_color(extension), nullptr);
   EXPECT_STREQ(cmark_syntax_extension_highlight_get_font_family(extension), "-");
@@ -135,21 +135,21 @@ TEST_F(PipelineTest, HighlighterGetsTheSettingsOfTheAppearance) {
   s.syntaxFontFamily = "Fira Code";
   s.syntaxFontSize = 12.5;
   s.guessEngine = GuessEngine::fast;
-  attachedExtensions(s, Appearance::dark);
+  attached_extensions(s, Appearance::dark);
   EXPECT_STREQ(cmark_syntax_extension_highlight_get_theme_name(extension), "zenburn");
   EXPECT_STREQ(cmark_syntax_extension_highlight_get_background_color(extension), "#101010");
   EXPECT_STREQ(cmark_syntax_extension_highlight_get_font_family(extension), "Fira Code");
   EXPECT_EQ(cmark_syntax_extension_highlight_get_font_size(extension), 12.5f);
   EXPECT_EQ(cmark_syntax_extension_highlight_get_magic_file(extension),
-            (test::resourcesFolder() / "magic.mgc").string());
+            (test::resources_folder() / "magic.mgc").string());
 }
 
 TEST_F(PipelineTest, UndefinedAppearanceFollowsTheDesktop) {
   Settings &s = settings();
   s.syntaxThemeLight = "light-theme";
   s.syntaxThemeDark = "dark-theme";
-  auto globalFile = platform::global_settings_path();
-  ASSERT_TRUE(globalFile);
+  auto global_file = platform::global_settings_path();
+  ASSERT_TRUE(global_file);
   struct Case {
     const char *json;
     const char *theme;
@@ -159,9 +159,9 @@ TEST_F(PipelineTest, UndefinedAppearanceFollowsTheDesktop) {
                         Case{R"({"AppleInterfaceStyle": "Dark"})", "dark-theme"},
                         Case{R"({"AppleInterfaceStyle": "Sepia"})", "dark-theme"}}) {
     SCOPED_TRACE(c.json);
-    test::writeFile(*globalFile, c.json);
-    attachedExtensions(s, Appearance::undefined);
+    test::write_file(*global_file, c.json);
+    attached_extensions(s, Appearance::undefined);
     EXPECT_STREQ(cmark_syntax_extension_highlight_get_theme_name(highlighter()), c.theme);
   }
-  std::filesystem::remove(*globalFile);
+  std::filesystem::remove(*global_file);
 }

@@ -19,7 +19,7 @@ const std::filesystem::path kReadmeFolder = std::filesystem::path(SORVANE_TEST_F
 
 bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-std::string renderReadmePage(Settings &settings) {
+std::string render_readme_page(Settings &settings) {
   std::string body = settings.render(kReadmeFolder / "README.Rmd", Appearance::light, std::nullopt);
   return settings.getCompleteHTML("README.Rmd", body, "", "", kReadmeFolder, Appearance::light);
 }
@@ -41,7 +41,7 @@ class WorkingDirectory {
 
 TEST_F(PipelineTest, ReadmeBecomesACompletePage) {
   settings().syntaxThemeLight = "github";
-  std::string html = renderReadmePage(settings());
+  std::string html = render_readme_page(settings());
 
   EXPECT_TRUE(html.starts_with("<!doctype html>\n<html>\n<head>\n<meta charset='utf-8'>\n")) << html;
   EXPECT_TRUE(contains(html, "<title>README.Rmd</title>\n<style type='text/css'>" + test::fixture("default.css") +
@@ -70,7 +70,7 @@ TEST_F(PipelineTest, ReadmeBecomesACompletePage) {
 
 TEST_F(PipelineTest, ReadmeAsHighlightedSource) {
   settings().renderAsCode = true;
-  std::string html = renderReadmePage(settings());
+  std::string html = render_readme_page(settings());
   EXPECT_TRUE(contains(html, "<title>README.Rmd</title>\n<style type='text/css'>/* highlight theme: Acid */")) << html;
   EXPECT_TRUE(contains(html, "\npre.hl { white-space: pre; }\n\n</style>\n\n\n</head>\n<body class='hl'>\n"
                              "<pre class='hl'>\n"))
@@ -83,7 +83,7 @@ TEST_F(PipelineTest, ReadmeAsHighlightedSource) {
 }
 
 TEST_F(PipelineTest, RelativeBaseDirectoryIsMadeAbsolute) {
-  WorkingDirectory inFixtures(kReadmeFolder.parent_path());
+  WorkingDirectory in_fixtures(kReadmeFolder.parent_path());
   platform::log::MemorySink sink;
   std::string body = settings().render(std::string("![p](pixel.png)\n"), "a.md", Appearance::light, "readme");
   EXPECT_TRUE(contains(body, "src=\"data:image/png;base64,")) << body;

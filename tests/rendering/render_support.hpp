@@ -21,25 +21,25 @@ namespace sorvane::rendering::test {
 
 namespace fs = std::filesystem;
 
-inline fs::path &scratchRoot() {
+inline fs::path &scratch_root() {
   static fs::path root;
   return root;
 }
 
-inline fs::path resourcesFolder() { return scratchRoot() / "Resources"; }
+inline fs::path resources_folder() { return scratch_root() / "Resources"; }
 
-inline void writeFile(const fs::path &path, const std::string &bytes) {
+inline void write_file(const fs::path &path, const std::string &bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline std::string readFile(const fs::path &path) {
+inline std::string read_file(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline std::string fixture(const std::string &name) {
-  return readFile(fs::path(SORVANE_TEST_FIXTURES) / "pipeline" / name);
+  return read_file(fs::path(SORVANE_TEST_FIXTURES) / "pipeline" / name);
 }
 
 // Runs once before the first test: the settings must never see the real
@@ -48,22 +48,22 @@ class PipelineEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     char pattern[] = "/tmp/sorvane-pipeline-XXXXXX";
-    scratchRoot() = ::mkdtemp(pattern);
+    scratch_root() = ::mkdtemp(pattern);
     for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-      fs::path folder = scratchRoot() / name;
+      fs::path folder = scratch_root() / name;
       fs::create_directories(folder);
       ::setenv(name, folder.c_str(), 1);
     }
     ::unsetenv("HIGHLIGHT_DATADIR");
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
-    fs::create_directories(resourcesFolder());
-    fs::create_directory_symlink("/usr/share/highlight", resourcesFolder() / "highlight");
-    fs::copy_file(fs::path(SORVANE_TEST_FIXTURES) / "pipeline" / "default.css", resourcesFolder() / "default.css");
-    fs::create_symlink("/usr/lib/file/magic.mgc", resourcesFolder() / "magic.mgc");
+    fs::create_directories(resources_folder());
+    fs::create_directory_symlink("/usr/share/highlight", resources_folder() / "highlight");
+    fs::copy_file(fs::path(SORVANE_TEST_FIXTURES) / "pipeline" / "default.css", resources_folder() / "default.css");
+    fs::create_symlink("/usr/lib/file/magic.mgc", resources_folder() / "magic.mgc");
   }
   void TearDown() override {
     std::error_code ignored;
-    fs::remove_all(scratchRoot(), ignored);
+    fs::remove_all(scratch_root(), ignored);
   }
 };
 
@@ -79,7 +79,7 @@ class PipelineTest : public ::testing::Test {
   void SetUp() override {
     cmark_gfm_core_extensions_ensure_registered();
     current() = SettingsTestAccess::make(true);
-    settings().setResourceBundle(*platform::Bundle::open(resourcesFolder()));
+    settings().setResourceBundle(*platform::Bundle::open(resources_folder()));
   }
   void TearDown() override { current().reset(); }
 

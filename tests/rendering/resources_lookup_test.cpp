@@ -17,7 +17,7 @@ class ResourceLookup : public ::testing::Test {
  protected:
   void TearDown() override { Settings::appBundleUrl.reset(); }
 
-  std::unique_ptr<Settings> settingsWithAppBundle(const fs::path &folder) {
+  std::unique_ptr<Settings> settings_with_app_bundle(const fs::path &folder) {
     Settings::appBundleUrl = folder;
     return SettingsTestAccess::make(true);
   }
@@ -40,7 +40,7 @@ TEST_F(ResourceLookup, ThreeFolderFormsResolveTheirResources) {
     SCOPED_TRACE(form.name);
     fs::create_directories(form.resources / "highlight" / "themes");
     std::ofstream(form.resources / "default.css") << "body { color: red; }";
-    auto settings = settingsWithAppBundle(form.opened);
+    auto settings = settings_with_app_bundle(form.opened);
     EXPECT_EQ(settings->getHighlightSupportPath(), (form.resources / "highlight").string()) << "no trailing /";
     EXPECT_EQ(settings->getBundleContents("default", "css"), "body { color: red; }");
     EXPECT_FALSE(settings->getBundleContents("missing", "css").has_value());
@@ -51,7 +51,7 @@ TEST_F(ResourceLookup, BundleIsChosenOnceForAnObject) {
   const fs::path first = user_.folder() / "first";
   fs::create_directories(first);
   std::ofstream(first / "default.css") << "first";
-  auto settings = settingsWithAppBundle(first);
+  auto settings = settings_with_app_bundle(first);
   EXPECT_EQ(settings->getBundleContents("default", "css"), "first");
   Settings::appBundleUrl = user_.folder() / "elsewhere";
   EXPECT_EQ(settings->resourceBundle().bundlePath(), first);
@@ -59,7 +59,7 @@ TEST_F(ResourceLookup, BundleIsChosenOnceForAnObject) {
 
 TEST_F(ResourceLookup, MissingAppFolderFallsBackToTheProgramsOwnFolderSilently) {
   platform::log::MemorySink sink;
-  auto settings = settingsWithAppBundle(user_.folder() / "does-not-exist");
+  auto settings = settings_with_app_bundle(user_.folder() / "does-not-exist");
   EXPECT_EQ(settings->resourceBundle(), platform::Bundle::main());
   EXPECT_TRUE(sink.records().empty());
 }
@@ -71,7 +71,7 @@ TEST_F(ResourceLookup, UnreadableOrUndecodableResourcesGiveNone) {
   std::ofstream(resources / "bom.css", std::ios::binary) << "\xEF\xBB\xBFp {}";
   ASSERT_EQ(::mkfifo((resources / "fifo.css").c_str(), 0600), 0);
   fs::create_directories(resources / "folder.css");
-  auto settings = settingsWithAppBundle(resources.parent_path());
+  auto settings = settings_with_app_bundle(resources.parent_path());
   EXPECT_FALSE(settings->getBundleContents("latin1", "css").has_value());
   EXPECT_FALSE(settings->getBundleContents("fifo", "css").has_value()) << "and it does not hang";
   EXPECT_FALSE(settings->getBundleContents("folder", "css").has_value());
@@ -79,7 +79,7 @@ TEST_F(ResourceLookup, UnreadableOrUndecodableResourcesGiveNone) {
 }
 
 TEST_F(ResourceLookup, BuildTreeApplicationFolderHoldsTheResources) {
-  auto settings = settingsWithAppBundle(SORVANE_APP_DIR);
+  auto settings = settings_with_app_bundle(SORVANE_APP_DIR);
   const auto css = settings->getBundleContents("default", "css");
   ASSERT_TRUE(css.has_value());
   EXPECT_NE(css->find("markdown-body"), std::string::npos);
@@ -104,20 +104,20 @@ TEST(ResourceLookupInPlugIn, ApplicationContentsFolderIsTheResourceBundle) {
   TemporaryUser user;
   const fs::path contents = user.folder() / "Sorvane.app" / "Contents";
   user.folder().write("Sorvane.app/Contents/Resources/default.css", "from the application");
-  const fs::path plugIn = contents / "PlugIns" / "Lumeris.appex";
-  fs::create_directories(plugIn);
-  fs::copy_file(fs::read_symlink("/proc/self/exe"), plugIn / "lumeris");
+  const fs::path plug_in = contents / "PlugIns" / "Lumeris.appex";
+  fs::create_directories(plug_in);
+  fs::copy_file(fs::read_symlink("/proc/self/exe"), plug_in / "lumeris");
   testing::ProcessOptions options;
   options.environment = {{"SORVANE_EXPECTED_STYLE", "from the application"}};
   const auto result =
-      testing::run_process({(plugIn / "lumeris").string(), "--gtest_filter=ResourceLookupInPlugIn.*"}, options);
+      testing::run_process({(plug_in / "lumeris").string(), "--gtest_filter=ResourceLookupInPlugIn.*"}, options);
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("[  PASSED  ] 1 test"), std::string::npos) << result.out;
 }
 
 class CustomStyleSheet : public ::testing::Test {
  protected:
-  std::optional<std::string> cssOf(const fs::path &file) {
+  std::optional<std::string> css_of(const fs::path &file) {
     auto settings = SettingsTestAccess::make(true);
     settings->customCSS = file;
     return settings->getCustomCSSCode();
@@ -142,23 +142,23 @@ TEST_F(CustomStyleSheet, ReadsTextInTheEncodingsItRecognises) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(cssOf(write(c.name, c.bytes)), c.expected);
+    EXPECT_EQ(css_of(write(c.name, c.bytes)), c.expected);
   }
 }
 
 TEST_F(CustomStyleSheet, AnythingButAReadableRegularFileGivesNone) {
   auto settings = SettingsTestAccess::make(true);
   EXPECT_FALSE(settings->getCustomCSSCode().has_value()) << "no custom style sheet";
-  EXPECT_FALSE(cssOf(user_.folder() / "missing.css").has_value());
+  EXPECT_FALSE(css_of(user_.folder() / "missing.css").has_value());
   const fs::path fifo = user_.folder() / "fifo.css";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(cssOf(fifo).has_value()) << "and it does not hang";
-  EXPECT_FALSE(cssOf(user_.folder().path()).has_value());
-  EXPECT_FALSE(cssOf("/dev/zero").has_value());
+  EXPECT_FALSE(css_of(fifo).has_value()) << "and it does not hang";
+  EXPECT_FALSE(css_of(user_.folder().path()).has_value());
+  EXPECT_FALSE(css_of("/dev/zero").has_value());
   const fs::path large = user_.folder() / "large.css";
   { std::ofstream(large) << ""; }
   fs::resize_file(large, 16u * 1024u * 1024u + 1u);
-  EXPECT_FALSE(cssOf(large).has_value());
+  EXPECT_FALSE(css_of(large).has_value());
 }
 
 TEST_F(CustomStyleSheet, ChangedFileIsReadAgain) {

@@ -23,7 +23,7 @@ std::string fixture(const std::string &name) {
 
 // The state every case starts from: the built-in defaults, plus values that
 // show whether a load left the window sizes and the style sheet alone.
-std::unique_ptr<Settings> settingsBeforeLoading() {
+std::unique_ptr<Settings> settings_before_loading() {
   auto settings = SettingsTestAccess::make(true);
   settings->qlWindowWidth = 11;
   settings->qlWindowHeight = 22;
@@ -31,7 +31,7 @@ std::unique_ptr<Settings> settingsBeforeLoading() {
   return settings;
 }
 
-void expectUntouchedDefaults(const Settings &s) {
+void expect_untouched_defaults(const Settings &s) {
   EXPECT_TRUE(s.tableExtension);
   EXPECT_TRUE(s.autoLinkExtension);
   EXPECT_TRUE(s.headsExtension);
@@ -53,7 +53,7 @@ void expectUntouchedDefaults(const Settings &s) {
 struct LoadCase {
   const char *fixture;  // nullptr: no settings file at all
   std::function<void(const Settings &, const TemporaryUser &)> check;
-  std::size_t errorsLogged = 0;
+  std::size_t errors_logged = 0;
 };
 
 class SettingsLoading : public ::testing::TestWithParam<LoadCase> {};
@@ -61,22 +61,22 @@ class SettingsLoading : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(SettingsLoading, TakesValuesOfTheirOwnKindOnly) {
   TemporaryUser user;
   const LoadCase &c = GetParam();
-  if (c.fixture) user.writeSettings(fixture(c.fixture));
+  if (c.fixture) user.write_settings(fixture(c.fixture));
   platform::log::MemorySink sink;
-  auto settings = settingsBeforeLoading();
+  auto settings = settings_before_loading();
   settings->initFromDefaults();
   c.check(*settings, user);
   std::size_t errors = 0;
   for (const auto &record : sink.records()) errors += record.level == platform::log::Level::error ? 1 : 0;
-  EXPECT_EQ(errors, c.errorsLogged);
+  EXPECT_EQ(errors, c.errors_logged);
 }
 
 const LoadCase kLoadCases[] = {
-    {nullptr, [](const Settings &s, const TemporaryUser &) { expectUntouchedDefaults(s); }},
-    {"empty.json", [](const Settings &s, const TemporaryUser &) { expectUntouchedDefaults(s); }},
-    {"malformed.json", [](const Settings &s, const TemporaryUser &) { expectUntouchedDefaults(s); }, 1},
-    {"not_an_object.json", [](const Settings &s, const TemporaryUser &) { expectUntouchedDefaults(s); }, 1},
-    {"wrong_kinds.json", [](const Settings &s, const TemporaryUser &) { expectUntouchedDefaults(s); }},
+    {nullptr, [](const Settings &s, const TemporaryUser &) { expect_untouched_defaults(s); }},
+    {"empty.json", [](const Settings &s, const TemporaryUser &) { expect_untouched_defaults(s); }},
+    {"malformed.json", [](const Settings &s, const TemporaryUser &) { expect_untouched_defaults(s); }, 1},
+    {"not_an_object.json", [](const Settings &s, const TemporaryUser &) { expect_untouched_defaults(s); }, 1},
+    {"wrong_kinds.json", [](const Settings &s, const TemporaryUser &) { expect_untouched_defaults(s); }},
     {"every_kind.json",
      [](const Settings &s, const TemporaryUser &) {
        EXPECT_FALSE(s.tableExtension);
@@ -153,20 +153,20 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, SettingsLoading, ::testing::ValuesIn(kLoadCas
 
 TEST(SettingsLoadingRules, RelativeStyleSheetWithoutContainerIsMadeAbsoluteAtLoading) {
   TemporaryUser user;
-  user.writeSettings(R"({"customCSS": "styles/page.css"})");
+  user.write_settings(R"({"customCSS": "styles/page.css"})");
   user.unset("XDG_DATA_HOME");
   user.unset("HOME");
-  auto settings = settingsBeforeLoading();
+  auto settings = settings_before_loading();
   settings->initFromDefaults();
   EXPECT_EQ(settings->customCSS, fs::current_path() / "styles/page.css");
 }
 
 TEST(SettingsLoadingRules, KeyRemovedLaterKeepsItsLastLoadedValue) {
   TemporaryUser user;
-  user.writeSettings(R"({"syntax_tabs": 8, "debug": true, "ql-window-width": 800})");
-  auto settings = settingsBeforeLoading();
+  user.write_settings(R"({"syntax_tabs": 8, "debug": true, "ql-window-width": 800})");
+  auto settings = settings_before_loading();
   settings->initFromDefaults();
-  user.writeSettings(R"({"debug": false})");
+  user.write_settings(R"({"debug": false})");
   settings->initFromDefaults();
   EXPECT_EQ(settings->syntaxTabsOption, 8);
   EXPECT_FALSE(settings->debug);
@@ -175,9 +175,9 @@ TEST(SettingsLoadingRules, KeyRemovedLaterKeepsItsLastLoadedValue) {
 
 TEST(SettingsLoadingRules, OversizedFileIsNotRead) {
   TemporaryUser user;
-  user.writeSettings(R"({"debug": true, "padding": ")" + std::string(1024 * 1024, 'x') + "\"}");
+  user.write_settings(R"({"debug": true, "padding": ")" + std::string(1024 * 1024, 'x') + "\"}");
   platform::log::MemorySink sink;
-  auto settings = settingsBeforeLoading();
+  auto settings = settings_before_loading();
   settings->initFromDefaults();
   EXPECT_FALSE(settings->debug);
   EXPECT_EQ(sink.records().size(), 1u);
@@ -186,9 +186,9 @@ TEST(SettingsLoadingRules, OversizedFileIsNotRead) {
 TEST(SettingsLoadingRules, LoadingLeavesTheFileAsItWas) {
   TemporaryUser user;
   const std::string stored = fixture("every_kind.json");
-  user.writeSettings(stored);
-  settingsBeforeLoading()->initFromDefaults();
-  std::ifstream in(user.settingsFile(), std::ios::binary);
+  user.write_settings(stored);
+  settings_before_loading()->initFromDefaults();
+  std::ifstream in(user.settings_file(), std::ios::binary);
   std::stringstream after;
   after << in.rdbuf();
   EXPECT_EQ(after.str(), stored);
@@ -204,7 +204,7 @@ namespace {
 // shared object in the process.
 TEST(SettingsShared, LoadsTheStoredOptionsOnFirstUse) {
   testing::TemporaryUser user;
-  user.writeSettings(fixture("every_kind.json"));
+  user.write_settings(fixture("every_kind.json"));
   Settings &shared = Settings::shared();
   EXPECT_EQ(&shared, &Settings::shared());
   EXPECT_EQ(shared.syntaxTabsOption, 8);

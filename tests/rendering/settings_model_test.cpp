@@ -80,14 +80,14 @@ TEST(SettingsModel, AssigningAnOptionChangesNothingElse) {
 }
 
 TEST(SettingsModel, EnumerationsFromNumbers) {
-  EXPECT_EQ(makeAppearance(0), Appearance::undefined);
-  EXPECT_EQ(makeAppearance(2), Appearance::dark);
-  EXPECT_FALSE(makeAppearance(3).has_value());
-  EXPECT_FALSE(makeAppearance(-1).has_value());
-  EXPECT_EQ(makeGuessEngine(1), GuessEngine::fast);
-  EXPECT_EQ(makeGuessEngine(2), GuessEngine::accurate);
-  EXPECT_FALSE(makeGuessEngine(-1).has_value());
-  EXPECT_FALSE(makeGuessEngine(3).has_value());
+  EXPECT_EQ(make_appearance(0), Appearance::undefined);
+  EXPECT_EQ(make_appearance(2), Appearance::dark);
+  EXPECT_FALSE(make_appearance(3).has_value());
+  EXPECT_FALSE(make_appearance(-1).has_value());
+  EXPECT_EQ(make_guess_engine(1), GuessEngine::fast);
+  EXPECT_EQ(make_guess_engine(2), GuessEngine::accurate);
+  EXPECT_FALSE(make_guess_engine(-1).has_value());
+  EXPECT_FALSE(make_guess_engine(3).has_value());
   EXPECT_EQ(CMARK_Error(CMARK_Error::parser_parse), CMARK_Error(CMARK_Error::parser_parse));
   EXPECT_FALSE(CMARK_Error(CMARK_Error::parser_parse) == CMARK_Error(CMARK_Error::parser_create));
 }

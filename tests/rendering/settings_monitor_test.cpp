@@ -20,7 +20,7 @@ using testing::TemporaryUser;
 using namespace std::chrono_literals;
 
 // Runs this thread's main context until `done` holds or the time is up.
-bool pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 5000ms) {
+bool pump_until(const std::function<bool()> &done, std::chrono::milliseconds limit = 5000ms) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
     if (done()) return true;
@@ -29,20 +29,20 @@ bool pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds limi
   return done();
 }
 
-void pumpFor(std::chrono::milliseconds time) {
-  pumpUntil([] { return false; }, time);
+void pump_for(std::chrono::milliseconds time) {
+  pump_until([] { return false; }, time);
 }
 
 // Long enough for a second, unwanted notification to have arrived.
 constexpr auto kQuietTime = 3 * std::chrono::milliseconds(DistributedNotificationCenter::kCoalescingMilliseconds) + 300ms;
 
-void replaceByRename(const fs::path &file, const std::string &json) {
+void replace_by_rename(const fs::path &file, const std::string &json) {
   const fs::path temporary = file.parent_path() / ".settings.tmp";
   std::ofstream(temporary, std::ios::binary | std::ios::trunc) << json;
   fs::rename(temporary, file);
 }
 
-std::string contentsOf(const fs::path &file) {
+std::string contents_of(const fs::path &file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream contents;
   contents << in.rdbuf();
@@ -52,10 +52,10 @@ std::string contentsOf(const fs::path &file) {
 class SettingsMonitoring : public ::testing::Test {
  protected:
   void SetUp() override {
-    user_.writeSettings("{}");
+    user_.write_settings("{}");
     settings_ = SettingsTestAccess::make(false);
     // Let the monitor settle so that writing the fixture above is not heard.
-    pumpFor(50ms);
+    pump_for(50ms);
   }
 
   TemporaryUser user_;
@@ -67,18 +67,18 @@ TEST_F(SettingsMonitoring, EachWayOfChangingTheFileReloadsOnce) {
     const char *name;
     std::function<void(const TemporaryUser &, const std::string &)> change;
   } ways[] = {
-      {"rename over it", [](const TemporaryUser &u, const std::string &json) { replaceByRename(u.settingsFile(), json); }},
-      {"write in place", [](const TemporaryUser &u, const std::string &json) { u.writeSettings(json); }},
+      {"rename over it", [](const TemporaryUser &u, const std::string &json) { replace_by_rename(u.settings_file(), json); }},
+      {"write in place", [](const TemporaryUser &u, const std::string &json) { u.write_settings(json); }},
   };
   settings_->startMonitorChange();
   for (const auto &way : ways) {
     SCOPED_TRACE(way.name);
     settings_->syntaxTabsOption = 4;
     way.change(user_, R"({"syntax_tabs": 8})");
-    ASSERT_TRUE(pumpUntil([&] { return settings_->syntaxTabsOption == 8; }));
+    ASSERT_TRUE(pump_until([&] { return settings_->syntaxTabsOption == 8; }));
     // A second reload would bring the stored 8 back.
     settings_->syntaxTabsOption = 99;
-    pumpFor(kQuietTime);
+    pump_for(kQuietTime);
     EXPECT_EQ(settings_->syntaxTabsOption, 99);
   }
   settings_->stopMonitorChange();
@@ -87,8 +87,8 @@ TEST_F(SettingsMonitoring, EachWayOfChangingTheFileReloadsOnce) {
 TEST_F(SettingsMonitoring, RemovingTheFileIsHeard) {
   settings_->startMonitorChange();
   settings_->qlWindowWidth = 5;
-  fs::remove(user_.settingsFile());
-  EXPECT_TRUE(pumpUntil([&] { return !settings_->qlWindowWidth.has_value(); }));
+  fs::remove(user_.settings_file());
+  EXPECT_TRUE(pump_until([&] { return !settings_->qlWindowWidth.has_value(); }));
   settings_->stopMonitorChange();
 }
 
@@ -102,8 +102,8 @@ TEST_F(SettingsMonitoring, StopEndsEveryRegistrationAndNoHandlerRunsAfterIt) {
   settings_->stopMonitorChange();
   EXPECT_EQ(center.registration_count(settings_.get()), 0u);
 
-  user_.writeSettings(R"({"syntax_tabs": 8})");
-  pumpFor(kQuietTime);
+  user_.write_settings(R"({"syntax_tabs": 8})");
+  pump_for(kQuietTime);
   EXPECT_EQ(settings_->syntaxTabsOption, 4);
 }
 
@@ -113,23 +113,23 @@ TEST_F(SettingsMonitoring, DestroyingAMonitoringObjectEndsItsRegistrations) {
   settings_->startMonitorChange();
   settings_.reset();
   EXPECT_EQ(center.registration_count(address), 0u);
-  user_.writeSettings(R"({"syntax_tabs": 8})");
-  pumpFor(kQuietTime);  // would crash on a dangling handler
+  user_.write_settings(R"({"syntax_tabs": 8})");
+  pump_for(kQuietTime);  // would crash on a dangling handler
 }
 
 TEST_F(SettingsMonitoring, ReloadRunsOnTheMonitoringThreadOnly) {
   settings_->startMonitorChange();
-  user_.writeSettings(R"({"syntax_tabs": 8})");
+  user_.write_settings(R"({"syntax_tabs": 8})");
   // Nobody runs the main loop: nothing may change behind the caller's back.
   std::this_thread::sleep_for(kQuietTime);
   EXPECT_EQ(settings_->syntaxTabsOption, 4);
-  EXPECT_TRUE(pumpUntil([&] { return settings_->syntaxTabsOption == 8; }));
+  EXPECT_TRUE(pump_until([&] { return settings_->syntaxTabsOption == 8; }));
   settings_->stopMonitorChange();
 }
 
 TEST(SettingsReset, EmptiesTheFileReturnsToDefaultsAndAnnouncesOnce) {
   TemporaryUser user;
-  user.writeSettings(R"({"syntax_tabs": 8, "debug": true, "customCSS": "/a.css", "ql-window-width": 800,
+  user.write_settings(R"({"syntax_tabs": 8, "debug": true, "customCSS": "/a.css", "ql-window-width": 800,
                          "ql-window-height": 600, "another-program": "keeps nothing"})");
   auto settings = SettingsTestAccess::make(false);
   settings->useLegacyPreview = true;
@@ -138,10 +138,10 @@ TEST(SettingsReset, EmptiesTheFileReturnsToDefaultsAndAnnouncesOnce) {
   int announcements = 0;
   auto &center = DistributedNotificationCenter::defaultCenter();
   center.addObserver(&announcements, SorvaneSettingsUpdated, [&] { ++announcements; });
-  pumpFor(50ms);
+  pump_for(50ms);
 
   ASSERT_TRUE(settings->resetToFactory());
-  EXPECT_EQ(nlohmann::json::parse(contentsOf(user.settingsFile())), nlohmann::json::object());
+  EXPECT_EQ(nlohmann::json::parse(contents_of(user.settings_file())), nlohmann::json::object());
   EXPECT_EQ(settings->syntaxTabsOption, 4);
   EXPECT_FALSE(settings->debug);
   EXPECT_FALSE(settings->customCSS.has_value());
@@ -149,8 +149,8 @@ TEST(SettingsReset, EmptiesTheFileReturnsToDefaultsAndAnnouncesOnce) {
   EXPECT_FALSE(settings->qlWindowHeight.has_value());
   EXPECT_TRUE(settings->useLegacyPreview) << "not an option that a reset touches";
 
-  EXPECT_TRUE(pumpUntil([&] { return announcements > 0; }));
-  pumpFor(kQuietTime);
+  EXPECT_TRUE(pump_until([&] { return announcements > 0; }));
+  pump_for(kQuietTime);
   EXPECT_EQ(announcements, 1);
   center.removeObserver(&announcements);
 }
@@ -159,7 +159,7 @@ TEST(SettingsReset, ReturnsEveryStoredOptionToItsDefault) {
   TemporaryUser user;
   // Every key of the file moves its option off the default (as the loading
   // test shows), so each option has its own way back.
-  user.writeSettings(contentsOf(fs::path(SORVANE_TEST_FIXTURES) / "settings" / "every_kind.json"));
+  user.write_settings(contents_of(fs::path(SORVANE_TEST_FIXTURES) / "settings" / "every_kind.json"));
   auto settings = SettingsTestAccess::make(false);
   settings->useLegacyPreview = true;
   ASSERT_FALSE(static_cast<const SettingsOptions &>(*settings) == SettingsOptions{});
@@ -172,7 +172,7 @@ TEST(SettingsReset, ReturnsEveryStoredOptionToItsDefault) {
 
 TEST(SettingsReset, FailedWriteReturnsFalseAndChangesNothing) {
   TemporaryUser user;
-  user.writeSettings(R"({"syntax_tabs": 8})");
+  user.write_settings(R"({"syntax_tabs": 8})");
   auto settings = SettingsTestAccess::make(false);
   int announcements = 0;
   auto &center = DistributedNotificationCenter::defaultCenter();
@@ -183,7 +183,7 @@ TEST(SettingsReset, FailedWriteReturnsFalseAndChangesNothing) {
 
   EXPECT_FALSE(settings->resetToFactory());
   EXPECT_EQ(settings->syntaxTabsOption, 8);
-  pumpFor(kQuietTime);
+  pump_for(kQuietTime);
   EXPECT_EQ(announcements, 0);
   center.removeObserver(&announcements);
 }

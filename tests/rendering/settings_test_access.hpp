@@ -21,9 +21,9 @@ class SettingsTestAccess {
   }
   static bool isMonitoring(const Settings &settings) { return settings.isMonitoring; }
   // As a failed whole-file code render leaves it, or a successful one.
-  static void noteMarkdownBody(Settings &settings) { settings.lastBodyRoad_ = Settings::BodyRoad::markdown; }
-  static void noteHighlightedSourceBody(Settings &settings) {
-    settings.lastBodyRoad_ = Settings::BodyRoad::highlightedSource;
+  static void note_markdown_body(Settings &settings) { settings.last_body_road_ = Settings::BodyRoad::markdown; }
+  static void note_highlighted_source_body(Settings &settings) {
+    settings.last_body_road_ = Settings::BodyRoad::highlighted_source;
   }
 };
 
@@ -40,18 +40,18 @@ class TemporaryUser {
   void unset(const std::string &name) { environment_.unset(name); }
 
   const TemporaryFolder &folder() const { return folder_; }
-  std::filesystem::path configHome() const { return std::getenv("XDG_CONFIG_HOME"); }
-  std::filesystem::path settingsFile() const {
-    return configHome() / (std::string(rendering::Settings::Domain) + ".json");
+  std::filesystem::path config_home() const { return std::getenv("XDG_CONFIG_HOME"); }
+  std::filesystem::path settings_file() const {
+    return config_home() / (std::string(rendering::Settings::Domain) + ".json");
   }
   std::filesystem::path stylesFolder() const {
     return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / rendering::Settings::Domain / "Library" /
            "Application Support" / "themes";
   }
 
-  void writeSettings(const std::string &json) const {
-    std::filesystem::create_directories(configHome());
-    std::ofstream(settingsFile(), std::ios::binary | std::ios::trunc) << json;
+  void write_settings(const std::string &json) const {
+    std::filesystem::create_directories(config_home());
+    std::ofstream(settings_file(), std::ios::binary | std::ios::trunc) << json;
   }
 
  private:

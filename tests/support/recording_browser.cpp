@@ -48,7 +48,7 @@ std::vector<std::string> RecordingBrowser::recorded() const {
   return lines;
 }
 
-std::vector<std::string> RecordingBrowser::recordedWhenItHolds(std::size_t count) const {
+std::vector<std::string> RecordingBrowser::recorded_when_it_holds(std::size_t count) const {
   // Handlers run on their own, after the launcher has answered.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (recorded().size() < count && std::chrono::steady_clock::now() < deadline) {

@@ -21,7 +21,7 @@ class RecordingBrowser {
   // Every address the browser got, in the order it wrote them down.
   std::vector<std::string> recorded() const;
   // The record once it holds `count` addresses (or after a generous wait).
-  std::vector<std::string> recordedWhenItHolds(std::size_t count) const;
+  std::vector<std::string> recorded_when_it_holds(std::size_t count) const;
 
   const TemporaryFolder &folder() const { return folder_; }
 

@@ -32,7 +32,7 @@ class PortivaBus : public ::testing::Test {
     bus_.set_activation_environment(environment);
   }
 
-  std::vector<std::string> recordedWhenItHolds(std::size_t count) const { return browser_.recordedWhenItHolds(count); }
+  std::vector<std::string> recordedWhenItHolds(std::size_t count) const { return browser_.recorded_when_it_holds(count); }
 
   static PortivaProxy proxyNotingErrors(std::vector<std::string> &errors) {
     return PortivaProxy([&errors](const std::string &error) { errors.push_back(error); });

@@ -313,7 +313,7 @@ TEST_F(PreviewWindowTest, ChangedSettingsRenderThePageAgain) {
   WebKitWebView *view = shown_view(*window);
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(evaluate(view, "String(document.querySelectorAll('del').length)"), "1");
-  user.writeSettings(R"({"strikethrough": false})");
+  user.write_settings(R"({"strikethrough": false})");
   EXPECT_TRUE(spin_until([&] { return evaluate(view, "String(document.querySelectorAll('del').length)") == "0"; }));
 }
 
