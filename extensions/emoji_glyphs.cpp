@@ -4,7 +4,7 @@
 #include "extensions/log_handles.h"
 #include "extensions/replace_all.hpp"
 #include "platform/heap_text.hpp"
-#include "platform/log/log.h"
+#include "platform/log/log.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,14 +37,16 @@ std::string_view code_point_list(std::string_view address) {
   return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
+platform::log::Handle emoji_log() { return platform::log::Handle(getLogForEmojiExt()); }
+
 void report_not_hexadecimal(const std::string &piece) {
   std::fprintf(stderr, "%s is not an hex number!\n", piece.c_str());
-  sorvane_log_error(getLogForEmojiExt(), "%{public}s is not an hex number!", piece.c_str());
+  emoji_log().error("%{public}s is not an hex number!", piece);
 }
 
 void report_out_of_range(const std::string &piece) {
   std::fprintf(stderr, "Unable to parse stoi for character \"%s\"!\n", piece.c_str());
-  sorvane_log_error(getLogForEmojiExt(), "Unable to parse stoi for character \"%{public}s\"!", piece.c_str());
+  emoji_log().error("Unable to parse stoi for character \"%{public}s\"!", piece);
 }
 
 // The code point written in hexadecimal, or none (reported) when the piece is

@@ -45,13 +45,13 @@ std::string absolute_folder(const std::string &folder) {
   return error ? folder : absolute.string();
 }
 
-void attach_inline_image(cmark_parser *parser, const Settings &settings, const std::string &baseDir) {
+void attach_inline_image(cmark_parser *parser, const Settings &settings, const std::string &base_dir) {
   if (!settings.inlineImageExtension) return;
   cmark_syntax_extension *extension =
       find_extension("inlineimage", "Could not enable markdown `local inline image` extension!");
   if (!extension) return;
   cmark_parser_attach_syntax_extension(parser, extension);
-  const std::string folder = absolute_folder(baseDir);
+  const std::string folder = absolute_folder(base_dir);
   cmark_syntax_extension_inlineimage_set_wd(extension, folder.c_str());
   cmark_syntax_extension_inlineimage_set_mime_callback(extension, mimeTypeCallback, nullptr);
   cmark_syntax_extension_inlineimage_set_mime_bytes_callback(extension, mime_type_of_bytes_callback, nullptr);
@@ -147,11 +147,11 @@ void attach_leading_extensions(cmark_parser *parser, const Settings &settings) {
 }
 
 void attach_trailing_extensions(cmark_parser *parser, Settings &settings, Appearance appearance,
-                              const std::string &baseDir) {
+                              const std::string &base_dir) {
   attach_plain(parser, settings.strikethroughExtension, "strikethrough");
   attach_plain(parser, settings.mentionExtension, "mention");
   attach_plain(parser, settings.headsExtension, "heads");
-  attach_inline_image(parser, settings, baseDir);
+  attach_inline_image(parser, settings, base_dir);
   attach_emoji(parser, settings);
   attach_syntax_highlight(parser, settings, appearance);
 }

@@ -24,8 +24,8 @@ void attach_leading_extensions(cmark_parser *parser, const Settings &settings);
 
 // strikethrough, mention, heads, inlineimage, emoji, syntaxhighlight, each
 // configured from the settings. Relative image paths resolve against
-// `baseDir`; the appearance picks the code theme and background.
+// `base_dir`; the appearance picks the code theme and background.
 void attach_trailing_extensions(cmark_parser *parser, Settings &settings, Appearance appearance,
-                              const std::string &baseDir);
+                              const std::string &base_dir);
 
 }  // namespace sorvane::rendering

@@ -84,12 +84,12 @@ bool is_left_alone(const std::string &value) {
 
 // The value as one path component below the working directory (the current
 // directory when there is none): a leading "/" still lands below it.
-std::string image_path(const std::string &value, const char *workingDirectory) {
+std::string image_path(const std::string &value, const char *working_directory) {
   const std::string component = value.substr(std::min(value.find_first_not_of('/'), value.size()));
-  if (workingDirectory == nullptr || *workingDirectory == '\0') {
+  if (working_directory == nullptr || *working_directory == '\0') {
     return component;
   }
-  std::string path(workingDirectory);
+  std::string path(working_directory);
   if (path.back() != '/') {
     path += '/';
   }
@@ -115,11 +115,11 @@ std::string quoted_attribute_value(std::string_view value) {
   return quoted + "\"";
 }
 
-std::optional<std::string> data_url_for(const SourceAttribute &source, const char *workingDirectory) {
+std::optional<std::string> data_url_for(const SourceAttribute &source, const char *working_directory) {
   if (is_left_alone(source.value)) {
     return std::nullopt;
   }
-  const std::string path = image_path(source.value, workingDirectory);
+  const std::string path = image_path(source.value, working_directory);
   if (!something_exists_at(path)) {
     OSLog::rendering().error("Image %{private}@ not found!", source.value);
     return std::nullopt;
@@ -133,7 +133,7 @@ std::optional<std::string> data_url_for(const SourceAttribute &source, const cha
 
 // The HTML with the converted sources spliced in, or none when no source was
 // converted.
-std::optional<std::string> rewritten(const std::string &html, const char *workingDirectory) {
+std::optional<std::string> rewritten(const std::string &html, const char *working_directory) {
   if (nests_deeper_than(html, kMaxRawHtmlNesting)) {
     const std::string reason = "elements nested more than " + std::to_string(kMaxRawHtmlNesting) + " deep";
     OSLog::rendering().error("Error processing html: %{public}@!", reason);
@@ -153,7 +153,7 @@ std::optional<std::string> rewritten(const std::string &html, const char *workin
   bool changed = false;
   // From the end, so that the offsets of the earlier attributes stay valid.
   for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
-    if (const std::optional<std::string> data_url = data_url_for(*source, workingDirectory)) {
+    if (const std::optional<std::string> data_url = data_url_for(*source, working_directory)) {
       result.replace(source->offset, source->length, quoted_attribute_value(*data_url));
       changed = true;
     }

@@ -46,9 +46,9 @@ std::optional<std::string> Settings::renderCode(const std::string &text, Appeara
   const std::string theme = whole_file_code_theme(*this, forAppearance);
 
   highlight_init_generator();
-  const int lineNumbers = syntaxLineNumbersOption ? 1 : 0;
+  const int line_numbers = syntaxLineNumbersOption ? 1 : 0;
   // Line numbers first: the engine narrows the wrap width by their room.
-  highlight_set_print_line_numbers(lineNumbers);
+  highlight_set_print_line_numbers(line_numbers);
   highlight_set_formatting_mode(clamped_int(syntaxWordWrapOption), clamped_int(syntaxTabsOption, kMaximumTabWidth));
   if (syntaxFontFamily.empty()) {
     highlight_set_current_font(kDefaultCodeFontFamily, "10");
@@ -58,7 +58,7 @@ std::optional<std::string> Settings::renderCode(const std::string &text, Appeara
   }
 
   platform::HeapText html(
-      colorizeCode(without_nul_bytes(text).c_str(), "md", theme.c_str(), true, lineNumbers != 0));
+      colorizeCode(without_nul_bytes(text).c_str(), "md", theme.c_str(), true, line_numbers != 0));
   if (!html) return std::nullopt;
   return std::string(html.get());
 }

@@ -36,9 +36,9 @@ TextToParse text_to_parse(const Settings &settings, const std::string &text, con
   }
   auto cut = yaml::cut_yaml_header(text);
   if (!cut) return {text, ""};
-  bool isHTML = false;
-  std::string converted = yaml::render_yaml_header(cut->header, isHTML, settings.tableExtension);
-  if (isHTML) return {std::string(cut->rest), converted};
+  bool is_html = false;
+  std::string converted = yaml::render_yaml_header(cut->header, is_html, settings.tableExtension);
+  if (is_html) return {std::string(cut->rest), converted};
   return {converted + std::string(cut->rest), ""};
 }
 
