@@ -17,6 +17,6 @@ int main() {
   static std::unique_ptr<Listener> listener =
       Listener::serviceListener(sorvane::portiva::kPortivaServiceName, sorvane::portiva::kPortivaObjectPath);
   listener->setDelegate(&delegate);
-  listener->setIdleTimeout(sorvane::portiva::idle_timeout());
+  listener->set_idle_timeout(sorvane::portiva::idle_timeout());
   return listener->resume() ? 0 : 1;
 }

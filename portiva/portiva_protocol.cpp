@@ -25,7 +25,7 @@ constexpr const char *kIntrospection =
 void dispatch_portiva(ExportedObject &object, const std::string &method, GVariant *parameters, Reply reply) {
   auto *service = dynamic_cast<PortivaProtocol *>(&object);
   if (service == nullptr || method != kPortivaOpenMethod) {
-    reply.returnError("org.freedesktop.DBus.Error.UnknownMethod", "No such method");
+    reply.return_error("org.freedesktop.DBus.Error.UnknownMethod", "No such method");
     return;
   }
   const gchar *url = nullptr;
@@ -33,7 +33,7 @@ void dispatch_portiva(ExportedObject &object, const std::string &method, GVarian
   // The closure may be copied or kept; whichever copy answers first is the
   // answer, and the last one to go answers with an error if none did.
   auto answer = std::make_shared<Reply>(std::move(reply));
-  service->open(url, [answer](bool opened) { answer->returnValue(g_variant_new("(b)", opened)); });
+  service->open(url, [answer](bool opened) { answer->return_value(g_variant_new("(b)", opened)); });
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ Interface PortivaProtocol::xpcInterface() { return Interface(kIntrospection, kPo
 
 PortivaProxy::PortivaProxy(ServiceConnection::ErrorHandler errorHandler)
     : connection_(kPortivaServiceName, kPortivaObjectPath) {
-  connection_.setErrorHandler(std::move(errorHandler));
+  connection_.set_error_handler(std::move(errorHandler));
 }
 
 void PortivaProxy::open(const std::string &url, OpenReply withReply) {

@@ -25,34 +25,34 @@ std::string library_row(const std::string &name, const std::string &page) {
 
 // Empty when the engine gives no version.
 std::string highlight_row(const EngineTexts &engines) {
-  HeapText version(engines.highlightVersion ? engines.highlightVersion() : nullptr);
+  HeapText version(engines.highlight_version ? engines.highlight_version() : nullptr);
   if (!version) return "";
-  HeapText website(engines.highlightWebsite ? engines.highlightWebsite() : nullptr);
+  HeapText website(engines.highlight_website ? engines.highlight_website() : nullptr);
   const std::string web = website ? website.get() : "";
-  const std::string webPart = web.empty() ? "" : "(" + link(web) + ")";
-  return "highlight " + std::string(version.get()) + " " + webPart + "<br />\n";
+  const std::string web_part = web.empty() ? "" : "(" + link(web) + ")";
+  return "highlight " + std::string(version.get()) + " " + web_part + "<br />\n";
 }
 
 }  // namespace
 
 EngineTexts EngineTexts::running() {
   EngineTexts engines;
-  engines.highlightVersion = get_highlight_version;
-  engines.highlightWebsite = get_highlight_website;
-  engines.luaInfo = get_lua_info;
-  engines.cmarkVersionString = cmark_version_string();
-  engines.cmarkVersion = cmark_version();
+  engines.highlight_version = get_highlight_version;
+  engines.highlight_website = get_highlight_website;
+  engines.lua_info = get_lua_info;
+  engines.cmark_version_string = ::cmark_version_string();
+  engines.cmark_version = ::cmark_version();
   return engines;
 }
 
-std::string aboutCredits(const std::string &foreground, const std::string &background, const EngineTexts &engines) {
-  const char *lua = engines.luaInfo ? engines.luaInfo() : nullptr;
+std::string about_credits(const std::string &foreground, const std::string &background, const EngineTexts &engines) {
+  const char *lua = engines.lua_info ? engines.lua_info() : nullptr;
   std::string html = "<div style='font-family: -apple-system; text-align: center; color: " + foreground +
                      "; background-color: " + background + "'>";
   html += "<b>Developer</b><br />" + link("https://sorvane.org/", "The Sorvane developers") + "<br />" +
           link("https://sorvane.org/source/") + "<br /><br />";
   html += "<b>Libraries</b><br />";
-  html += "cmark-gfm version " + engines.cmarkVersionString + " (" + std::to_string(engines.cmarkVersion) + ") (" +
+  html += "cmark-gfm version " + engines.cmark_version_string + " (" + std::to_string(engines.cmark_version) + ") (" +
           link("https://github.com/github/cmark-gfm") + ")<br />\n";
   html += highlight_row(engines);
   html += std::string(lua ? lua : "") + "<br />\n";

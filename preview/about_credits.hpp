@@ -10,15 +10,15 @@ namespace sorvane::preview {
 // The engines' own texts; libtintara's and cmark-gfm's unless a test swaps them.
 struct EngineTexts {
   // Heap texts the caller frees; none when the engine gives none.
-  std::function<char *()> highlightVersion;
-  std::function<char *()> highlightWebsite;
-  std::function<const char *()> luaInfo;
-  std::string cmarkVersionString;
-  int cmarkVersion = 0;
+  std::function<char *()> highlight_version;
+  std::function<char *()> highlight_website;
+  std::function<const char *()> lua_info;
+  std::string cmark_version_string;
+  int cmark_version = 0;
 
   static EngineTexts running();
 };
 
-std::string aboutCredits(const std::string &foreground, const std::string &background, const EngineTexts &engines);
+std::string about_credits(const std::string &foreground, const std::string &background, const EngineTexts &engines);
 
 }  // namespace sorvane::preview

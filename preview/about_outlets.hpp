@@ -8,7 +8,7 @@ namespace sorvane::preview {
 class ImageView {
  public:
   virtual ~ImageView() = default;
-  virtual void showApplicationIcon() = 0;
+  virtual void show_application_icon() = 0;
 };
 
 class TextField {
@@ -23,7 +23,7 @@ class TextView {
   virtual ~TextView() = default;
   // Replaces the whole content with the page made from the HTML; false, and
   // the content kept, when the HTML cannot be shown.
-  virtual bool setHTML(const std::string &utf8) = 0;
+  virtual bool set_html(const std::string &utf8) = 0;
 };
 
 }  // namespace sorvane::preview

@@ -27,14 +27,14 @@ std::string css_or(const std::function<platform::colour::Colour()> &source, cons
 }  // namespace
 
 void AboutViewController::viewDidLoad() {
-  if (auto image = imageView.lock()) image->showApplicationIcon();
+  if (auto image = imageView.lock()) image->show_application_icon();
 
   const std::optional<nlohmann::json> info = sources_.infoDictionary ? sources_.infoDictionary() : std::nullopt;
   if (info && info->is_object()) {
-    const std::string shortVersion = text_value(*info, "CFBundleShortVersionString").value_or("");
+    const std::string short_version = text_value(*info, "CFBundleShortVersionString").value_or("");
     const std::string build = text_value(*info, "CFBundleVersion").value_or("");
     set_text(titleField, text_value(*info, "CFBundleExecutable").value_or("Sorvane"));
-    set_text(versionField, "Version " + shortVersion + " (" + build + ")");
+    set_text(versionField, "Version " + short_version + " (" + build + ")");
     set_text(copyrightField, text_value(*info, "NSHumanReadableCopyright").value_or(""));
   } else {
     set_text(versionField, "");
@@ -43,9 +43,9 @@ void AboutViewController::viewDidLoad() {
 
   const std::string foreground = css_or(sources_.textColor, "#000000");
   const std::string background = css_or(sources_.textBackgroundColor, "#ffffff");
-  const std::string credits = aboutCredits(foreground, background, sources_.engines());
+  const std::string credits = about_credits(foreground, background, sources_.engines());
   // A page that cannot be shown leaves the text view as it was.
-  if (auto text = infoTextView.lock()) text->setHTML(credits);
+  if (auto text = infoTextView.lock()) text->set_html(credits);
 }
 
 }  // namespace sorvane::preview

@@ -18,7 +18,7 @@ namespace {
 class GtkImageOutlet final : public ImageView {
  public:
   explicit GtkImageOutlet(GtkImage *image) : image_(image) {}
-  void showApplicationIcon() override {
+  void show_application_icon() override {
     gtk_image_set_from_icon_name(image_, SORVANE_BUNDLE_IDENTIFIER, GTK_ICON_SIZE_DIALOG);
     gtk_image_set_pixel_size(image_, 96);
   }
@@ -40,7 +40,7 @@ class GtkLabelOutlet final : public TextField {
 class WebKitTextOutlet final : public TextView {
  public:
   explicit WebKitTextOutlet(WebKitWebView *view) : view_(view) {}
-  bool setHTML(const std::string &utf8) override {
+  bool set_html(const std::string &utf8) override {
     if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) return false;
     webkit_web_view_load_html(view_, utf8.c_str(), nullptr);
     return true;
@@ -70,7 +70,7 @@ std::string css_rgba(const GdkRGBA &c) {
 
 // The credits page leaves the view's margins and its links to the web view;
 // give them the theme's colours, so that they read in a dark theme too.
-void matchThemeColours(WebKitWebView *view) {
+void match_theme_colours(WebKitWebView *view) {
   GdkRGBA base{1, 1, 1, 1};
   GdkRGBA link{0.1, 0.4, 0.8, 1};
   {
@@ -108,7 +108,7 @@ void AboutWindowController::loadWindow(AboutViewController &contentViewControlle
   gtk_window_set_title(window_, "About Sorvane");
   gtk_window_set_icon_name(window_, SORVANE_BUNDLE_IDENTIFIER);
   gtk_window_set_default_size(window_, 420, 560);
-  closeOnShortcuts(window_);
+  close_on_shortcuts(window_);
 
   GtkBox *box = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 6));
   gtk_container_set_border_width(GTK_CONTAINER(box), 12);
@@ -125,8 +125,8 @@ void AboutWindowController::loadWindow(AboutViewController &contentViewControlle
   // The credits run no scripts of their own; the window may run its own.
   g_object_set(webkit_web_view_get_settings(credits), "enable-javascript", TRUE, "enable-javascript-markup", FALSE,
                nullptr);
-  g_signal_connect(credits, "decide-policy", G_CALLBACK(&AboutWindowController::onCreditsPolicy), this);
-  matchThemeColours(credits);
+  g_signal_connect(credits, "decide-policy", G_CALLBACK(&AboutWindowController::on_credits_policy), this);
+  match_theme_colours(credits);
   gtk_box_pack_start(box, GTK_WIDGET(credits), TRUE, TRUE, 0);
 
   GtkWidget *button = gtk_button_new_with_label("Close");
@@ -154,8 +154,8 @@ void AboutWindowController::loadWindow(AboutViewController &contentViewControlle
 
 // The credits stay in the window: a clicked link goes to the desktop's
 // browser, and nothing else may take the page away.
-gboolean AboutWindowController::onCreditsPolicy(WebKitWebView *, WebKitPolicyDecision *decision,
-                                                WebKitPolicyDecisionType type, gpointer self) {
+gboolean AboutWindowController::on_credits_policy(WebKitWebView *, WebKitPolicyDecision *decision,
+                                                  WebKitPolicyDecisionType type, gpointer self) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   WebKitNavigationAction *action =
@@ -171,12 +171,12 @@ gboolean AboutWindowController::onCreditsPolicy(WebKitWebView *, WebKitPolicyDec
   }
   webkit_policy_decision_ignore(decision);
   if (kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED && webkit_navigation_action_is_user_gesture(action) && !url.empty())
-    static_cast<AboutWindowController *>(self)->openLink(url);
+    static_cast<AboutWindowController *>(self)->open_link(url);
   return TRUE;
 }
 
-void AboutWindowController::openLink(const std::string &url) {
-  if (!launcher_) launcher_ = bindLauncherService();
+void AboutWindowController::open_link(const std::string &url) {
+  if (!launcher_) launcher_ = bind_launcher_service();
   if (launcher_) launcher_->open(url, [](bool) {});
 }
 
@@ -191,9 +191,9 @@ void AboutWindowController::close() {
   views_.reset();
 }
 
-AboutSources desktopAboutSources() {
+AboutSources desktop_about_sources() {
   AboutSources sources;
-  sources.infoDictionary = [] { return infoDictionary(platform::Bundle::withIdentifier(SORVANE_BUNDLE_IDENTIFIER)); };
+  sources.infoDictionary = [] { return info_dictionary(platform::Bundle::withIdentifier(SORVANE_BUNDLE_IDENTIFIER)); };
   // The theme's colours as a text view draws them, read from a text view.
   auto lookup = [](const char *name, GdkRGBA fallback) {
     return [name, fallback] {

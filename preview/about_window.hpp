@@ -31,9 +31,9 @@ class AboutWindowController {
 
  private:
   struct Views;
-  static gboolean onCreditsPolicy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
-                                  gpointer self);
-  void openLink(const std::string &url);
+  static gboolean on_credits_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
+                                    gpointer self);
+  void open_link(const std::string &url);
 
   GtkWindow *window_ = nullptr;
   std::unique_ptr<Views> views_;
@@ -43,6 +43,6 @@ class AboutWindowController {
 
 // The sources of the running application: its bundle's information, the
 // theme's text colours and the engines.
-AboutSources desktopAboutSources();
+AboutSources desktop_about_sources();
 
 }  // namespace sorvane::preview

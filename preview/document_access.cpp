@@ -16,27 +16,27 @@ namespace fs = std::filesystem;
 UnreadableDocument::UnreadableDocument(const fs::path &file, const std::string &reason)
     : std::runtime_error("cannot read " + file.string() + ": " + reason), file_(file) {}
 
-void ensureReadable(const fs::path &file) {
+void ensure_readable(const fs::path &file) {
   // Non-blocking, so that a FIFO named as the document cannot hold the window.
   const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) throw UnreadableDocument(file, std::generic_category().message(errno));
   struct stat status {};
   const bool described = ::fstat(descriptor, &status) == 0;
-  const int describeError = errno;
+  const int describe_error = errno;
   ::close(descriptor);
-  if (!described) throw UnreadableDocument(file, std::generic_category().message(describeError));
+  if (!described) throw UnreadableDocument(file, std::generic_category().message(describe_error));
   if (S_ISDIR(status.st_mode)) throw UnreadableDocument(file, std::generic_category().message(EISDIR));
   if (!S_ISREG(status.st_mode)) throw UnreadableDocument(file, "not a regular file");
 }
 
-fs::path textBundleSource(const fs::path &bundle) {
+fs::path text_bundle_source(const fs::path &bundle) {
   const fs::path markdown = bundle / "text.md";
   std::error_code error;
   if (fs::exists(markdown, error)) return markdown;
   return bundle / "text.markdown";
 }
 
-std::vector<fs::path> documentFiles(const fs::path &url) {
+std::vector<fs::path> document_files(const fs::path &url) {
   if (platform::type_identifier(url) == platform::kTextBundleType) return {url / "text.md", url / "text.markdown"};
   return {url};
 }

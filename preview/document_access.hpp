@@ -21,14 +21,14 @@ class UnreadableDocument : public std::runtime_error {
 
 // Throws UnreadableDocument unless `file` is a regular file that can be
 // opened for reading.
-void ensureReadable(const std::filesystem::path &file);
+void ensure_readable(const std::filesystem::path &file);
 
 // The Markdown file of a text bundle: "text.md", or "text.markdown" when there
 // is no "text.md".
-std::filesystem::path textBundleSource(const std::filesystem::path &bundle);
+std::filesystem::path text_bundle_source(const std::filesystem::path &bundle);
 
 // The files whose contents make the preview of `url`: the file itself, or
 // both names a text bundle's text may have.
-std::vector<std::filesystem::path> documentFiles(const std::filesystem::path &url);
+std::vector<std::filesystem::path> document_files(const std::filesystem::path &url);
 
 }  // namespace sorvane::preview

@@ -7,6 +7,6 @@ namespace sorvane::preview {
 
 // A short page with the document's name as its title and the reason under a
 // heading; it follows the desktop's light or dark style.
-std::string errorPage(const std::string &documentName, const std::string &reason);
+std::string error_page(const std::string &document_name, const std::string &reason);
 
 }  // namespace sorvane::preview

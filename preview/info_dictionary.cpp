@@ -4,7 +4,7 @@
 
 namespace sorvane::preview {
 
-std::optional<nlohmann::json> infoDictionary(const std::optional<platform::Bundle> &bundle) {
+std::optional<nlohmann::json> info_dictionary(const std::optional<platform::Bundle> &bundle) {
   if (!bundle) return std::nullopt;
   const auto bytes = platform::read_regular_file(bundle->bundlePath() / "Contents" / "Info.json");
   if (!bytes) return std::nullopt;

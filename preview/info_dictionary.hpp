@@ -10,6 +10,6 @@
 namespace sorvane::preview {
 
 // None without a bundle, without the file, or when it holds no JSON object.
-std::optional<nlohmann::json> infoDictionary(const std::optional<platform::Bundle> &bundle);
+std::optional<nlohmann::json> info_dictionary(const std::optional<platform::Bundle> &bundle);
 
 }  // namespace sorvane::preview

@@ -26,8 +26,8 @@ class PortivaLauncher final : public LauncherService {
 
 }  // namespace
 
-std::shared_ptr<LauncherService> bindLauncherService() { return std::make_shared<PortivaLauncher>(); }
+std::shared_ptr<LauncherService> bind_launcher_service() { return std::make_shared<PortivaLauncher>(); }
 
-bool openWithWorkspace(const std::string &url) { return platform::Workspace::sharedWorkspace().openURL(url); }
+bool open_with_workspace(const std::string &url) { return platform::Workspace::sharedWorkspace().openURL(url); }
 
 }  // namespace sorvane::preview

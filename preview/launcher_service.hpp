@@ -19,9 +19,9 @@ class LauncherService {
 // A synchronous proxy of the link launcher service; none when it cannot be
 // made. A call that fails writes "Received error: <description>" to
 // standard output and gives no reply.
-std::shared_ptr<LauncherService> bindLauncherService();
+std::shared_ptr<LauncherService> bind_launcher_service();
 
 // Opens a URL with the desktop's default handler; true when one took it.
-bool openWithWorkspace(const std::string &url);
+bool open_with_workspace(const std::string &url);
 
 }  // namespace sorvane::preview

@@ -22,30 +22,30 @@ constexpr const char *kUsage =
     "       lumeris --data FILE   write the preview's HTML page to standard output\n"
     "       lumeris --about       show the About window\n";
 
-void useApplicationResources() {
+void use_application_resources() {
   if (auto application = platform::Bundle::withIdentifier(SORVANE_BUNDLE_IDENTIFIER))
     rendering::Settings::appBundleUrl = application->resourcePath();
 }
 
 // The application icon lies in the resource folder, which no icon theme knows
 // when the program runs from the build tree.
-void findApplicationIcon() {
+void find_application_icon() {
   if (rendering::Settings::appBundleUrl)
     gtk_icon_theme_append_search_path(gtk_icon_theme_get_default(), rendering::Settings::appBundleUrl->c_str());
 }
 
-bool openDisplay(int &argc, char **&argv) {
+bool open_display(int &argc, char **&argv) {
   if (!gtk_init_check(&argc, &argv)) {
     std::cerr << "lumeris: cannot open the display\n";
     return false;
   }
-  findApplicationIcon();
-  preview::followDesktopInterfaceStyle();
+  find_application_icon();
+  preview::follow_desktop_interface_style();
   return true;
 }
 
-int showPreview(int argc, char **argv, const std::filesystem::path &file) {
-  if (!openDisplay(argc, argv)) return 1;
+int show_preview(int argc, char **argv, const std::filesystem::path &file) {
+  if (!open_display(argc, argv)) return 1;
   platform::webview::GtkToolkit toolkit;
   preview::PreviewEnvironment environment;
   environment.toolkit = &toolkit;
@@ -54,16 +54,16 @@ int showPreview(int argc, char **argv, const std::filesystem::path &file) {
   g_signal_connect(window.window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   // The window shows what went wrong and stays, so that a file that comes
   // back or is mended shows.
-  window.previewFollowing(file, [](const std::optional<platform::quicklook::Error> &error) {
+  window.preview_following(file, [](const std::optional<platform::quicklook::Error> &error) {
     if (error) std::cerr << "lumeris: " << error->localizedDescription << std::endl;
   });
   gtk_main();
   return 0;
 }
 
-int showAbout(int argc, char **argv) {
-  if (!openDisplay(argc, argv)) return 1;
-  preview::AboutViewController content(preview::desktopAboutSources());
+int show_about(int argc, char **argv) {
+  if (!open_display(argc, argv)) return 1;
+  preview::AboutViewController content(preview::desktop_about_sources());
   preview::AboutWindowController about;
   about.loadWindow(content);
   g_signal_connect(about.window(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
@@ -72,10 +72,10 @@ int showAbout(int argc, char **argv) {
   return 0;
 }
 
-int writeData(const std::filesystem::path &file) {
+int write_data(const std::filesystem::path &file) {
   preview::PreviewEnvironment environment;
   auto controller = preview::PreviewViewController::make(environment);
-  return preview::writeDataPreview(*controller, file, std::cout, std::cerr);
+  return preview::write_data_preview(*controller, file, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -86,10 +86,10 @@ int main(int argc, char **argv) {
     std::cout << kUsage;
     return 0;
   }
-  useApplicationResources();
-  if (argc == 2 && first == "--about") return showAbout(argc, argv);
-  if (argc == 3 && first == "--data") return writeData(argv[2]);
-  if (argc == 2 && !first.starts_with("--")) return showPreview(argc, argv, first);
+  use_application_resources();
+  if (argc == 2 && first == "--about") return show_about(argc, argv);
+  if (argc == 3 && first == "--data") return write_data(argv[2]);
+  if (argc == 2 && !first.starts_with("--")) return show_preview(argc, argv, first);
   std::cerr << kUsage;
   return 1;
 }

@@ -14,7 +14,7 @@ using platform::webview::WebView;
 
 namespace {
 
-platform::quicklook::Error hostError(const LoadError &error) {
+platform::quicklook::Error host_error(const LoadError &error) {
   return {error.domain, error.code, error.description};
 }
 
@@ -26,42 +26,44 @@ bool has_file_scheme(const std::string &url) {
 }  // namespace
 
 void PreviewViewController::webViewDidFinish(WebView &) {
-  completePending(std::nullopt);
-  scheduleShowingWebView();
+  complete_pending(std::nullopt);
+  schedule_showing_web_view();
 }
 
-void PreviewViewController::scheduleShowingWebView() {
-  environment_.mainQueue->asyncAfter(kShowDelay, [self = shared_from_this()] {
-    if (self->webView_) self->webView_->setHidden(false);
+void PreviewViewController::schedule_showing_web_view() {
+  environment_.main_queue->asyncAfter(kShowDelay, [self = shared_from_this()] {
+    if (self->web_view_) self->web_view_->setHidden(false);
   });
 }
 
 void PreviewViewController::webViewDidFail(WebView &, const LoadError &error) {
   if (!handler_) return;
-  completePending(hostError(error));
-  if (webView_) webView_->setHidden(false);
+  complete_pending(host_error(error));
+  if (web_view_) web_view_->setHidden(false);
 }
 
-void PreviewViewController::webViewDidFinishLoad(WebView &) { completePending(std::nullopt); }
+void PreviewViewController::webViewDidFinishLoad(WebView &) { complete_pending(std::nullopt); }
 
-void PreviewViewController::webViewDidFailLoad(WebView &, const LoadError &error) { completePending(hostError(error)); }
+void PreviewViewController::webViewDidFailLoad(WebView &, const LoadError &error) {
+  complete_pending(host_error(error));
+}
 
-bool PreviewViewController::isOwnLoad(const NavigationAction &action) {
-  if (ownLoadsPending_ == 0 || action.navigationType != NavigationType::other || action.requestURL != ownLoadURL_)
+bool PreviewViewController::is_own_load(const NavigationAction &action) {
+  if (own_loads_pending_ == 0 || action.navigationType != NavigationType::other || action.requestURL != own_load_url_)
     return false;
-  --ownLoadsPending_;
+  --own_loads_pending_;
   return true;
 }
 
 void PreviewViewController::webViewDecidePolicy(WebView &, const NavigationAction &action,
                                                 DecisionHandler decisionHandler) {
-  if (isOwnLoad(action)) {
+  if (is_own_load(action)) {
     decisionHandler(PolicyDecision::allow);
     return;
   }
   // The document leaves the view only for a link a person clicked: never
   // for a refresh, a script or a form of the page.
-  if (action.navigationType != NavigationType::linkActivated || !action.userGesture) {
+  if (action.navigationType != NavigationType::linkActivated || !action.user_gesture) {
     decisionHandler(PolicyDecision::cancel);
     return;
   }
@@ -70,13 +72,13 @@ void PreviewViewController::webViewDecidePolicy(WebView &, const NavigationActio
     return;
   }
   const std::string &url = *action.requestURL;
-  if (environment_.platform.isModern()) {
+  if (environment_.platform.is_modern()) {
     // The link leaves the preview through the launcher or not at all.
-    if (launcherService_) launcherService_->open(url, [](bool) {});
+    if (launcher_service_) launcher_service_->open(url, [](bool) {});
     decisionHandler(PolicyDecision::cancel);
     return;
   }
-  const bool opened = environment_.openWithWorkspace && environment_.openWithWorkspace(url);
+  const bool opened = environment_.open_with_workspace && environment_.open_with_workspace(url);
   decisionHandler(opened ? PolicyDecision::cancel : PolicyDecision::allow);
 }
 

@@ -10,7 +10,7 @@ namespace sorvane::preview {
 
 using platform::quicklook::Error;
 
-Error errorFromException(std::exception_ptr exception) {
+Error error_from_exception(std::exception_ptr exception) {
   try {
     std::rethrow_exception(exception);
   } catch (const rendering::CMARK_Error &error) {
@@ -22,13 +22,13 @@ Error errorFromException(std::exception_ptr exception) {
   }
 }
 
-Error cancelledError() {
+Error cancelled_error() {
   return Error{platform::quicklook::kCancelledDomain, 1, "The preview was replaced by a newer one."};
 }
 
-Error noViewError() { return Error{kPreviewErrorDomain, 2, "The preview has no view to show the page in."}; }
+Error no_view_error() { return Error{kPreviewErrorDomain, 2, "The preview has no view to show the page in."}; }
 
-std::string folderURL(const std::filesystem::path &folder) {
+std::string folder_url(const std::filesystem::path &folder) {
   std::error_code ignored;
   const std::filesystem::path absolute = std::filesystem::absolute(folder, ignored).lexically_normal();
   const platform::GTextOwner uri(g_filename_to_uri(absolute.c_str(), nullptr, nullptr));

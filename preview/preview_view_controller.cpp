@@ -33,49 +33,49 @@ std::shared_ptr<PreviewViewController> PreviewViewController::make(PreviewEnviro
 
 PreviewViewController::PreviewViewController(PreviewEnvironment environment) : environment_(std::move(environment)) {
   if (environment_.settings == nullptr) environment_.settings = &Settings::shared();
-  if (environment_.mainQueue == nullptr) environment_.mainQueue = &platform::dispatch::mainQueue();
+  if (environment_.main_queue == nullptr) environment_.main_queue = &platform::dispatch::mainQueue();
 }
 
 PreviewViewController::~PreviewViewController() { settings().stopMonitorChange(); }
 
 void PreviewViewController::loadView() {
   if (view_) return;
-  view_ = environment_.toolkit->makeRootView();
+  view_ = environment_.toolkit->make_root_view();
   settings().startMonitorChange();
-  if (environment_.platform.isModern() && environment_.bindLauncherService)
-    launcherService_ = environment_.bindLauncherService();
+  if (environment_.platform.is_modern() && environment_.bind_launcher_service)
+    launcher_service_ = environment_.bind_launcher_service();
 
   const Settings::Size size = settings().qlWindowSize();
-  preferredContentSize_ = size;
+  preferred_content_size_ = size;
 
   Rect frame = view_->bounds();
-  if (!environment_.platform.isModern()) frame = frame.insetBy(2, 2);
+  if (!environment_.platform.is_modern()) frame = frame.insetBy(2, 2);
 
-  if (settings().useLegacyPreview) makeLegacyWebView(frame);
-  else makeModernWebView(frame);
+  if (settings().useLegacyPreview) make_legacy_web_view(frame);
+  else make_modern_web_view(frame);
 }
 
 // Neither web view takes keyboard focus: the host's window keeps it.
-void PreviewViewController::makeLegacyWebView(const Rect &frame) {
+void PreviewViewController::make_legacy_web_view(const Rect &frame) {
   using namespace platform::webview;
   WebViewConfiguration configuration;
   configuration.canBecomeKeyView = false;
-  legacyWebView_ = environment_.toolkit->makeWebView(WebViewKind::legacy, frame, configuration);
-  legacyWebView_->setAutoresizingMask(flexibleHeight | flexibleWidth);
+  legacy_web_view_ = environment_.toolkit->make_web_view(WebViewKind::legacy, frame, configuration);
+  legacy_web_view_->setAutoresizingMask(flexibleHeight | flexibleWidth);
 
-  WebPreferences preferences = legacyWebView_->preferences();
+  WebPreferences preferences = legacy_web_view_->preferences();
   preferences.javaScriptEnabled = false;
   preferences.allowsAirPlayForMediaPlayback = false;
   preferences.plugInsEnabled = false;
   preferences.loadsImagesAutomatically = true;
-  legacyWebView_->setPreferences(preferences);
+  legacy_web_view_->setPreferences(preferences);
 
-  view_->addSubview(*legacyWebView_);
-  legacyWebView_->setFrameLoadDelegate(weak_from_this());
-  legacyWebView_->setDrawsBackground(false);
+  view_->addSubview(*legacy_web_view_);
+  legacy_web_view_->setFrameLoadDelegate(weak_from_this());
+  legacy_web_view_->setDrawsBackground(false);
 }
 
-void PreviewViewController::makeModernWebView(const Rect &frame) {
+void PreviewViewController::make_modern_web_view(const Rect &frame) {
   using namespace platform::webview;
   WebViewConfiguration configuration;
   configuration.canBecomeKeyView = false;
@@ -83,23 +83,23 @@ void PreviewViewController::makeModernWebView(const Rect &frame) {
   // needed there for embedded images.
   configuration.preferences.javaScriptEnabled = settings().unsafeHTMLOption && settings().inlineImageExtension;
   configuration.preferences.allowsAirPlayForMediaPlayback = false;
-  webView_ = environment_.toolkit->makeWebView(WebViewKind::modern, frame, configuration);
-  webView_->setAutoresizingMask(flexibleHeight | flexibleWidth);
+  web_view_ = environment_.toolkit->make_web_view(WebViewKind::modern, frame, configuration);
+  web_view_->setAutoresizingMask(flexibleHeight | flexibleWidth);
 
   LayerStyle layer;
   layer.wantsLayer = true;
-  if (environment_.platform.isModern()) {
+  if (environment_.platform.is_modern()) {
     layer.borderWidth = 0;
   } else {
     layer.borderColor = kGridColor;
     layer.borderWidth = 1;
   }
-  webView_->setLayerStyle(layer);
-  webView_->setNavigationDelegate(weak_from_this());
-  view_->addSubview(*webView_);
+  web_view_->set_layer_style(layer);
+  web_view_->setNavigationDelegate(weak_from_this());
+  view_->addSubview(*web_view_);
 }
 
-void PreviewViewController::viewDidDisappear() { launcherService_.reset(); }
+void PreviewViewController::viewDidDisappear() { launcher_service_.reset(); }
 
 std::string PreviewViewController::renderMD(const fs::path &requested) {
   const fs::path url = without_trailing_separator(requested);
@@ -107,23 +107,23 @@ std::string PreviewViewController::renderMD(const fs::path &requested) {
 
   const std::string style = platform::interface_style().value_or("Light");
   const std::optional<std::string> type = platform::type_identifier(url);
-  const fs::path source = type == platform::kTextBundleType ? textBundleSource(url) : url;
+  const fs::path source = type == platform::kTextBundleType ? text_bundle_source(url) : url;
   const Appearance appearance = style == "Light" ? Appearance::light : Appearance::dark;
-  ensureReadable(source);
+  ensure_readable(source);
 
   const std::string body = settings().render(source, appearance, source.parent_path().string());
   return settings().getCompleteHTML(url.filename().string(), body, "", "", url.parent_path(), appearance);
 }
 
-std::string PreviewViewController::renderPage(const fs::path &url) {
-  return environment_.pageRenderer ? environment_.pageRenderer(url) : renderMD(url);
+std::string PreviewViewController::render_page(const fs::path &url) {
+  return environment_.page_renderer ? environment_.page_renderer(url) : renderMD(url);
 }
 
-std::variant<std::string, platform::quicklook::Error> PreviewViewController::pageOrError(const fs::path &url) {
+std::variant<std::string, platform::quicklook::Error> PreviewViewController::page_or_error(const fs::path &url) {
   try {
-    return renderPage(url);
+    return render_page(url);
   } catch (...) {
-    return errorFromException(std::current_exception());
+    return error_from_exception(std::current_exception());
   }
 }
 
@@ -135,66 +135,67 @@ std::optional<std::string> PreviewViewController::getBundleContents(const std::s
 void PreviewViewController::preparePreviewOfFile(const fs::path &url, CompletionHandler completionHandler) {
   // One request at a time: a request still loading is told it was replaced,
   // so that nobody waits for it for ever.
-  if (handler_) completePending(cancelledError());
+  if (handler_) complete_pending(cancelled_error());
   handler_ = completionHandler;
-  previewedURL_ = url;
+  previewed_url_ = url;
 
-  auto page = pageOrError(url);
+  auto page = page_or_error(url);
   if (const auto *error = std::get_if<platform::quicklook::Error>(&page)) {
     // Completed here, so a later page load must not complete it again.
     handler_ = nullptr;
     completionHandler(*error);
-    showFailure(url, *error);
+    show_failure(url, *error);
     return;
   }
 
   const std::string &html = std::get<std::string>(page);
-  if (settings().useLegacyPreview && legacyWebView_) {
-    legacyWebView_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
-  } else if (webView_) {
-    webView_->setHidden(true);
-    loadOwnPage(html, url, false);
+  if (settings().useLegacyPreview && legacy_web_view_) {
+    legacy_web_view_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
+  } else if (web_view_) {
+    web_view_->setHidden(true);
+    load_own_page(html, url, false);
   } else {
-    completePending(noViewError());
+    complete_pending(no_view_error());
   }
 }
 
-void PreviewViewController::refreshPreview(CompletionHandler completionHandler) {
-  if (!previewedURL_) return;
-  const fs::path url = *previewedURL_;
-  auto page = pageOrError(url);
+void PreviewViewController::refresh_preview(CompletionHandler completionHandler) {
+  if (!previewed_url_) return;
+  const fs::path url = *previewed_url_;
+  auto page = page_or_error(url);
   if (const auto *error = std::get_if<platform::quicklook::Error>(&page)) {
-    showFailure(url, *error);
+    show_failure(url, *error);
     if (completionHandler) completionHandler(*error);
     return;
   }
   const std::string &html = std::get<std::string>(page);
-  if (settings().useLegacyPreview && legacyWebView_) legacyWebView_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
-  else if (webView_) loadOwnPage(html, url, true);
+  if (settings().useLegacyPreview && legacy_web_view_)
+    legacy_web_view_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
+  else if (web_view_) load_own_page(html, url, true);
   if (completionHandler) completionHandler(std::nullopt);
 }
 
-void PreviewViewController::loadOwnPage(const std::string &html, const fs::path &url, bool inPlace) {
-  const std::string base = folderURL(without_trailing_separator(url).parent_path());
-  if (base != ownLoadURL_) ownLoadsPending_ = 0;
-  ownLoadURL_ = base;
-  ++ownLoadsPending_;
-  if (inPlace) webView_->reloadHTMLString(html, base);
-  else webView_->loadHTMLString(html, base);
+void PreviewViewController::load_own_page(const std::string &html, const fs::path &url, bool in_place) {
+  const std::string base = folder_url(without_trailing_separator(url).parent_path());
+  if (base != own_load_url_) own_loads_pending_ = 0;
+  own_load_url_ = base;
+  ++own_loads_pending_;
+  if (in_place) web_view_->reloadHTMLString(html, base);
+  else web_view_->loadHTMLString(html, base);
 }
 
-void PreviewViewController::showFailure(const fs::path &url, const platform::quicklook::Error &error) {
-  if (!webView_) return;
-  loadOwnPage(errorPage(without_trailing_separator(url).filename().string(), error.localizedDescription), url,
-              false);
-  webView_->setHidden(false);
+void PreviewViewController::show_failure(const fs::path &url, const platform::quicklook::Error &error) {
+  if (!web_view_) return;
+  load_own_page(error_page(without_trailing_separator(url).filename().string(), error.localizedDescription), url,
+                false);
+  web_view_->setHidden(false);
 }
 
 void PreviewViewController::providePreview(const platform::quicklook::QLFilePreviewRequest &request,
                                            ReplyHandler completionHandler) {
   using namespace platform::quicklook;
   settings().initFromDefaults();
-  auto page = pageOrError(request.fileURL());
+  auto page = page_or_error(request.fileURL());
   if (const auto *error = std::get_if<Error>(&page)) {
     completionHandler(std::nullopt, *error);
     return;
@@ -206,7 +207,7 @@ void PreviewViewController::providePreview(const platform::quicklook::QLFilePrev
   completionHandler(std::optional<QLPreviewReply>(std::move(reply)), std::nullopt);
 }
 
-void PreviewViewController::completePending(const std::optional<platform::quicklook::Error> &error) {
+void PreviewViewController::complete_pending(const std::optional<platform::quicklook::Error> &error) {
   Handler pending = std::move(handler_);
   handler_ = nullptr;
   if (pending) pending(error);

@@ -25,12 +25,12 @@ namespace sorvane::preview {
 struct PreviewEnvironment {
   platform::webview::ViewToolkit *toolkit = nullptr;
   rendering::Settings *settings = nullptr;  // Settings::shared() when none
-  platform::dispatch::Queue *mainQueue = nullptr;  // the GLib main queue when none
+  platform::dispatch::Queue *main_queue = nullptr;  // the GLib main queue when none
   platform::PlatformVersion platform = platform::PlatformVersion::current();
-  std::function<std::shared_ptr<LauncherService>()> bindLauncherService = preview::bindLauncherService;
-  std::function<bool(const std::string &)> openWithWorkspace = preview::openWithWorkspace;
+  std::function<std::shared_ptr<LauncherService>()> bind_launcher_service = preview::bind_launcher_service;
+  std::function<bool(const std::string &)> open_with_workspace = preview::open_with_workspace;
   // Makes the page in place of `renderMD`; for exercising render failures.
-  std::function<std::string(const std::filesystem::path &)> pageRenderer;
+  std::function<std::string(const std::filesystem::path &)> page_renderer;
 };
 
 class PreviewViewController : public platform::quicklook::QLPreviewingController,
@@ -64,7 +64,7 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   // new page in place of the old one: the view stays shown and the reader
   // keeps their place. The handler hears of a failure at once, and of
   // success once the page is handed over. For a host that follows the file.
-  void refreshPreview(CompletionHandler completionHandler);
+  void refresh_preview(CompletionHandler completionHandler);
 
   // The complete page for a file or text bundle; throws what the render
   // throws, and UnreadableDocument when there is no file it can read.
@@ -81,46 +81,46 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   void webViewDidFailLoad(platform::webview::WebView &webView, const platform::webview::LoadError &error) override;
 
   // --- Stored state ---
-  const std::shared_ptr<platform::webview::WebView> &webView() const { return webView_; }
-  const std::shared_ptr<platform::webview::WebView> &legacyWebView() const { return legacyWebView_; }
-  bool hasPendingHandler() const { return static_cast<bool>(handler_); }
-  const std::shared_ptr<LauncherService> &launcherService() const { return launcherService_; }
+  const std::shared_ptr<platform::webview::WebView> &webView() const { return web_view_; }
+  const std::shared_ptr<platform::webview::WebView> &legacyWebView() const { return legacy_web_view_; }
+  bool has_pending_handler() const { return static_cast<bool>(handler_); }
+  const std::shared_ptr<LauncherService> &launcherService() const { return launcher_service_; }
   platform::webview::RootView *view() const { return view_.get(); }
-  rendering::Settings::Size preferredContentSize() const { return preferredContentSize_; }
+  rendering::Settings::Size preferredContentSize() const { return preferred_content_size_; }
   rendering::Settings &settings() const { return *environment_.settings; }
 
  private:
   explicit PreviewViewController(PreviewEnvironment environment);
 
-  void makeLegacyWebView(const platform::webview::Rect &frame);
-  void makeModernWebView(const platform::webview::Rect &frame);
+  void make_legacy_web_view(const platform::webview::Rect &frame);
+  void make_modern_web_view(const platform::webview::Rect &frame);
   // Completes the pending request once and forgets it.
-  void completePending(const std::optional<platform::quicklook::Error> &error);
-  void scheduleShowingWebView();
-  std::string renderPage(const std::filesystem::path &url);
-  std::variant<std::string, platform::quicklook::Error> pageOrError(const std::filesystem::path &url);
-  // Loads a page of the controller's own into the modern view; `inPlace`
+  void complete_pending(const std::optional<platform::quicklook::Error> &error);
+  void schedule_showing_web_view();
+  std::string render_page(const std::filesystem::path &url);
+  std::variant<std::string, platform::quicklook::Error> page_or_error(const std::filesystem::path &url);
+  // Loads a page of the controller's own into the modern view; `in_place`
   // keeps the reader's place in the page it replaces.
-  void loadOwnPage(const std::string &html, const std::filesystem::path &url, bool inPlace);
+  void load_own_page(const std::string &html, const std::filesystem::path &url, bool in_place);
   // In the modern view, a document that cannot be rendered shows why.
-  void showFailure(const std::filesystem::path &url, const platform::quicklook::Error &error);
-  bool isOwnLoad(const platform::webview::NavigationAction &action);
+  void show_failure(const std::filesystem::path &url, const platform::quicklook::Error &error);
+  bool is_own_load(const platform::webview::NavigationAction &action);
 
   PreviewEnvironment environment_;
   // Before the web views, so that they go first: a web view leaves the root
   // view that holds it.
   std::unique_ptr<platform::webview::RootView> view_;
-  std::shared_ptr<platform::webview::WebView> webView_;
-  std::shared_ptr<platform::webview::WebView> legacyWebView_;
+  std::shared_ptr<platform::webview::WebView> web_view_;
+  std::shared_ptr<platform::webview::WebView> legacy_web_view_;
   Handler handler_;
-  std::shared_ptr<LauncherService> launcherService_;
-  std::optional<std::filesystem::path> previewedURL_;
+  std::shared_ptr<LauncherService> launcher_service_;
+  std::optional<std::filesystem::path> previewed_url_;
   // The base URL of the pages the controller has handed to the modern view,
   // and how many of their navigations it has not yet been asked about: a
   // refresh can hand over a page before the last one was decided.
-  std::string ownLoadURL_;
-  int ownLoadsPending_ = 0;
-  rendering::Settings::Size preferredContentSize_;
+  std::string own_load_url_;
+  int own_loads_pending_ = 0;
+  rendering::Settings::Size preferred_content_size_;
 };
 
 }  // namespace sorvane::preview

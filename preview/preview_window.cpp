@@ -20,46 +20,46 @@ PreviewWindow::PreviewWindow(std::shared_ptr<PreviewViewController> controller) 
   g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer *>(&window_));
   gtk_window_set_default_size(window_, static_cast<int>(size.width), static_cast<int>(size.height));
   gtk_window_set_icon_name(window_, SORVANE_BUNDLE_IDENTIFIER);
-  closeOnShortcuts(window_);
+  close_on_shortcuts(window_);
   if (auto *root = dynamic_cast<platform::webview::GtkRootView *>(controller_->view()))
     gtk_container_add(GTK_CONTAINER(window_), root->widget());
   gtk_widget_show_all(GTK_WIDGET(window_));
 }
 
 PreviewWindow::~PreviewWindow() {
-  if (followsSettings_) platform::DistributedNotificationCenter::defaultCenter().removeObserver(this);
-  documentMonitor_.reset();
+  if (follows_settings_) platform::DistributedNotificationCenter::defaultCenter().removeObserver(this);
+  document_monitor_.reset();
   if (window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
 }
 
-void PreviewWindow::previewFollowing(const std::filesystem::path &file,
-                                     PreviewViewController::CompletionHandler report) {
+void PreviewWindow::preview_following(const std::filesystem::path &file,
+                                      PreviewViewController::CompletionHandler report) {
   report_ = std::move(report);
   std::vector<std::filesystem::path> watched;
-  for (const auto &source : documentFiles(file)) {
+  for (const auto &source : document_files(file)) {
     // A link is followed to the file that holds the text.
     std::error_code error;
     const auto real = std::filesystem::weakly_canonical(source, error);
     watched.push_back(error ? source : real);
   }
-  documentMonitor_ = std::make_unique<platform::FileMonitor>(watched, [this] { refresh(); });
+  document_monitor_ = std::make_unique<platform::FileMonitor>(watched, [this] { refresh(); });
   // The settings object reloads on the same notification, but in an order of
   // its own: the window reloads before it renders.
-  if (!followsSettings_) {
+  if (!follows_settings_) {
     platform::DistributedNotificationCenter::defaultCenter().addObserver(
         this, rendering::SorvaneSettingsUpdated, [this] {
           controller_->settings().initFromDefaults();
           refresh();
         });
-    followsSettings_ = true;
+    follows_settings_ = true;
   }
   controller_->preparePreviewOfFile(file, report_);
 }
 
-void PreviewWindow::refresh() { controller_->refreshPreview(report_); }
+void PreviewWindow::refresh() { controller_->refresh_preview(report_); }
 
-int writeDataPreview(PreviewViewController &controller, const std::filesystem::path &file, std::ostream &out,
-                     std::ostream &error) {
+int write_data_preview(PreviewViewController &controller, const std::filesystem::path &file, std::ostream &out,
+                       std::ostream &error) {
   int status = 1;
   controller.providePreview(platform::quicklook::QLFilePreviewRequest(file),
                             [&](const std::optional<platform::quicklook::QLPreviewReply> &reply,
@@ -76,7 +76,7 @@ int writeDataPreview(PreviewViewController &controller, const std::filesystem::p
   return status;
 }
 
-void followDesktopInterfaceStyle() {
+void follow_desktop_interface_style() {
   const bool dark = platform::interface_style().value_or("Light") != "Light";
   g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
 }

@@ -27,7 +27,7 @@ class PreviewWindow {
   // Previews `file` and keeps the page in step with it and with the
   // settings. `report` hears how the first request completed and how each
   // later render went.
-  void previewFollowing(const std::filesystem::path &file, PreviewViewController::CompletionHandler report);
+  void preview_following(const std::filesystem::path &file, PreviewViewController::CompletionHandler report);
 
   // None once the user has closed it.
   GtkWindow *window() const { return window_; }
@@ -39,18 +39,18 @@ class PreviewWindow {
   std::shared_ptr<PreviewViewController> controller_;
   GtkWindow *window_ = nullptr;
   PreviewViewController::CompletionHandler report_;
-  std::unique_ptr<platform::FileMonitor> documentMonitor_;
-  bool followsSettings_ = false;
+  std::unique_ptr<platform::FileMonitor> document_monitor_;
+  bool follows_settings_ = false;
 };
 
 // Pages follow the desktop's interface style ("AppleInterfaceStyle") through
 // prefers-color-scheme, which the web views take from the toolkit's dark-theme
 // preference. Call after the toolkit is initialised.
-void followDesktopInterfaceStyle();
+void follow_desktop_interface_style();
 
 // Writes the page of a data-based preview; the error's text goes to `error`.
 // The exit status: 0 when the page was written.
-int writeDataPreview(PreviewViewController &controller, const std::filesystem::path &file, std::ostream &out,
-                     std::ostream &error);
+int write_data_preview(PreviewViewController &controller, const std::filesystem::path &file, std::ostream &out,
+                       std::ostream &error);
 
 }  // namespace sorvane::preview

@@ -7,6 +7,6 @@ namespace sorvane::preview {
 
 // Ctrl+W and Ctrl+Q close the window as its close button would. Each window
 // of the program is the whole program, so quitting is closing it.
-void closeOnShortcuts(GtkWindow *window);
+void close_on_shortcuts(GtkWindow *window);
 
 }  // namespace sorvane::preview

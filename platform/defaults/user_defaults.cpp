@@ -67,7 +67,7 @@ std::optional<std::string> DefaultsDomain::text(std::string_view key) const {
   return value->get<std::string>();
 }
 
-std::optional<fs::path> UserDefaults::persistentDomainPath(std::string_view name) {
+std::optional<fs::path> UserDefaults::persistent_domain_path(std::string_view name) {
   if (!valid_domain_name(name)) return std::nullopt;
   auto folder = config_home();
   if (!folder) return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<fs::path> UserDefaults::persistentDomainPath(std::string_view name
 }
 
 std::optional<DefaultsDomain> UserDefaults::persistentDomain(std::string_view name) const {
-  const auto path = persistentDomainPath(name);
+  const auto path = persistent_domain_path(name);
   if (!path) return std::nullopt;
   std::error_code error;
   const auto status = fs::status(*path, error);
@@ -105,7 +105,7 @@ void UserDefaults::setPersistentDomain(const DefaultsDomain &domain, std::string
 bool UserDefaults::synchronize() {
   bool every_write_succeeded = true;
   for (const auto &[name, domain] : pending_) {
-    const auto path = persistentDomainPath(name);
+    const auto path = persistent_domain_path(name);
     if (!path) {
       every_write_succeeded = false;
       continue;

@@ -45,7 +45,7 @@ class UserDefaults {
   static constexpr std::size_t kMaximumDomainSize = 1024u * 1024u;
 
   // The file that holds a domain; none when the user has no config folder.
-  static std::optional<std::filesystem::path> persistentDomainPath(std::string_view name);
+  static std::optional<std::filesystem::path> persistent_domain_path(std::string_view name);
 
   // None when the file is missing, unreadable, too large, not JSON or not an
   // object (the last three are logged).

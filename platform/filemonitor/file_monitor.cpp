@@ -31,14 +31,14 @@ bool changes_contents(GFileMonitorEvent event) {
 
 struct FileMonitor::State {
   Handler handler;
-  guint quietMilliseconds = 0;
+  guint quiet_milliseconds = 0;
   GMainContextOwner context;
   std::vector<GObjectOwner<GFileMonitor>> monitors;
   GSource *pending = nullptr;  // owned by the context while attached
 
-  State(Handler handler_, std::chrono::milliseconds quietTime)
+  State(Handler handler_, std::chrono::milliseconds quiet_time)
       : handler(std::move(handler_)),
-        quietMilliseconds(static_cast<guint>(quietTime.count())),
+        quiet_milliseconds(static_cast<guint>(quiet_time.count())),
         context(g_main_context_ref_thread_default()) {}
 
   ~State() {
@@ -67,7 +67,7 @@ struct FileMonitor::State {
 
   void schedule() {
     if (pending != nullptr) g_source_destroy(pending);
-    pending = g_timeout_source_new(quietMilliseconds);
+    pending = g_timeout_source_new(quiet_milliseconds);
     g_source_set_callback(pending, &State::fire, this, nullptr);
     g_source_attach(pending, context.get());
     g_source_unref(pending);
@@ -84,8 +84,8 @@ struct FileMonitor::State {
 };
 
 FileMonitor::FileMonitor(const std::vector<std::filesystem::path> &files, Handler handler,
-                         std::chrono::milliseconds quietTime)
-    : state_(std::make_unique<State>(std::move(handler), quietTime)) {
+                         std::chrono::milliseconds quiet_time)
+    : state_(std::make_unique<State>(std::move(handler), quiet_time)) {
   for (const auto &file : files) state_->watch(file);
 }
 

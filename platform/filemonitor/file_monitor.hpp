@@ -23,7 +23,7 @@ class FileMonitor {
   static constexpr std::chrono::milliseconds kQuietTime{100};
 
   FileMonitor(const std::vector<std::filesystem::path> &files, Handler handler,
-              std::chrono::milliseconds quietTime = kQuietTime);
+              std::chrono::milliseconds quiet_time = kQuietTime);
   ~FileMonitor();
   FileMonitor(const FileMonitor &) = delete;
   FileMonitor &operator=(const FileMonitor &) = delete;

@@ -30,15 +30,15 @@ DistributedNotificationCenter &DistributedNotificationCenter::defaultCenter() {
 DistributedNotificationCenter::DistributedNotificationCenter() = default;
 DistributedNotificationCenter::~DistributedNotificationCenter() = default;
 
-std::optional<std::filesystem::path> DistributedNotificationCenter::carrierFile(std::string_view name) {
+std::optional<std::filesystem::path> DistributedNotificationCenter::carrier_file(std::string_view name) {
   if (!name.ends_with(kSettingsChangedSuffix)) return std::nullopt;
-  return UserDefaults::persistentDomainPath(name.substr(0, name.size() - kSettingsChangedSuffix.size()));
+  return UserDefaults::persistent_domain_path(name.substr(0, name.size() - kSettingsChangedSuffix.size()));
 }
 
 void DistributedNotificationCenter::addObserver(const void *observer, std::string_view name, Handler handler) {
   auto registration = std::make_unique<Registration>();
   registration->observer = observer;
-  if (const auto file = carrierFile(name)) {
+  if (const auto file = carrier_file(name)) {
     registration->monitor = std::make_unique<FileMonitor>(std::vector{*file}, std::move(handler),
                                                           std::chrono::milliseconds{kCoalescingMilliseconds});
   }
@@ -64,7 +64,7 @@ void DistributedNotificationCenter::removeObserver(const void *observer) {
 
 void DistributedNotificationCenter::postNotificationName(std::string_view) {}
 
-std::size_t DistributedNotificationCenter::registrationCount(const void *observer) const {
+std::size_t DistributedNotificationCenter::registration_count(const void *observer) const {
   std::lock_guard lock(mutex_);
   std::size_t count = 0;
   for (const auto &registration : registrations_) count += registration->observer == observer ? 1 : 0;

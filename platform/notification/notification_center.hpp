@@ -44,11 +44,11 @@ class DistributedNotificationCenter {
   // no message of its own: the writer has already posted by writing.
   void postNotificationName(std::string_view name);
 
-  std::size_t registrationCount(const void *observer) const;
+  std::size_t registration_count(const void *observer) const;
 
   // The file that carries a notification name; none for a name that no file
   // carries (its observers are then never called).
-  static std::optional<std::filesystem::path> carrierFile(std::string_view name);
+  static std::optional<std::filesystem::path> carrier_file(std::string_view name);
 
  private:
   struct Registration;

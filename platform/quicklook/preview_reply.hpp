@@ -22,22 +22,22 @@ class QLPreviewReply {
  public:
   using DataProvider = std::function<std::string()>;
 
-  QLPreviewReply(std::string contentType, ContentSize contentSize, DataProvider dataProvider)
-      : contentType_(std::move(contentType)), contentSize_(contentSize), dataProvider_(std::move(dataProvider)) {}
+  QLPreviewReply(std::string contentType, ContentSize contentSize, DataProvider data_provider)
+      : content_type_(std::move(contentType)), content_size_(contentSize), data_provider_(std::move(data_provider)) {}
 
-  const std::string &contentType() const { return contentType_; }
-  ContentSize contentSize() const { return contentSize_; }
-  StringEncoding stringEncoding() const { return stringEncoding_; }
-  void setStringEncoding(StringEncoding encoding) { stringEncoding_ = encoding; }
+  const std::string &contentType() const { return content_type_; }
+  ContentSize contentSize() const { return content_size_; }
+  StringEncoding stringEncoding() const { return string_encoding_; }
+  void setStringEncoding(StringEncoding encoding) { string_encoding_ = encoding; }
 
   // Runs the data provider.
-  std::string data() const { return dataProvider_ ? dataProvider_() : std::string(); }
+  std::string data() const { return data_provider_ ? data_provider_() : std::string(); }
 
  private:
-  std::string contentType_;
-  ContentSize contentSize_;
-  StringEncoding stringEncoding_ = StringEncoding::utf8;
-  DataProvider dataProvider_;
+  std::string content_type_;
+  ContentSize content_size_;
+  StringEncoding string_encoding_ = StringEncoding::utf8;
+  DataProvider data_provider_;
 };
 
 }  // namespace sorvane::platform::quicklook

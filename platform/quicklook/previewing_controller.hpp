@@ -13,11 +13,11 @@ namespace sorvane::platform::quicklook {
 
 class QLFilePreviewRequest {
  public:
-  explicit QLFilePreviewRequest(std::filesystem::path fileURL) : fileURL_(std::move(fileURL)) {}
-  const std::filesystem::path &fileURL() const { return fileURL_; }
+  explicit QLFilePreviewRequest(std::filesystem::path fileURL) : file_url_(std::move(fileURL)) {}
+  const std::filesystem::path &fileURL() const { return file_url_; }
 
  private:
-  std::filesystem::path fileURL_;
+  std::filesystem::path file_url_;
 };
 
 class QLPreviewingController {

@@ -12,7 +12,7 @@ class PlatformVersion {
   static PlatformVersion current() { return PlatformVersion(true); }
   static PlatformVersion legacy() { return PlatformVersion(false); }
 
-  bool isModern() const { return modern_; }
+  bool is_modern() const { return modern_; }
 
  private:
   explicit PlatformVersion(bool modern) : modern_(modern) {}

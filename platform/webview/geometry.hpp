@@ -14,7 +14,7 @@ struct Rect {
 };
 
 enum AutoresizingMask : unsigned {
-  autoresizeNone = 0,
+  autoresize_none = 0,
   flexibleWidth = 1u << 0,
   flexibleHeight = 1u << 1,
 };

@@ -24,11 +24,11 @@ Rect GtkRootView::bounds() const {
 }
 
 void GtkRootView::addSubview(WebView &view) {
-  auto *gtkView = dynamic_cast<GtkWebView *>(&view);
-  if (gtkView == nullptr) return;
+  auto *gtk_view = dynamic_cast<GtkWebView *>(&view);
+  if (gtk_view == nullptr) return;
   const Rect outer = bounds();
   const Rect inner = view.frame();
-  GtkWidget *child = gtkView->widget();
+  GtkWidget *child = gtk_view->widget();
   gtk_widget_set_margin_start(child, margin(inner.x - outer.x));
   gtk_widget_set_margin_top(child, margin(inner.y - outer.y));
   gtk_widget_set_margin_end(child, margin((outer.x + outer.width) - (inner.x + inner.width)));
@@ -38,10 +38,10 @@ void GtkRootView::addSubview(WebView &view) {
   gtk_box_pack_start(box_.get(), child, TRUE, TRUE, 0);
 }
 
-std::unique_ptr<RootView> GtkToolkit::makeRootView() { return std::make_unique<GtkRootView>(); }
+std::unique_ptr<RootView> GtkToolkit::make_root_view() { return std::make_unique<GtkRootView>(); }
 
-std::shared_ptr<WebView> GtkToolkit::makeWebView(WebViewKind kind, const Rect &frame,
-                                                 const WebViewConfiguration &configuration) {
+std::shared_ptr<WebView> GtkToolkit::make_web_view(WebViewKind kind, const Rect &frame,
+                                                   const WebViewConfiguration &configuration) {
   return std::make_shared<GtkWebView>(kind, frame, configuration);
 }
 

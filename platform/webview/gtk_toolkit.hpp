@@ -27,9 +27,9 @@ class GtkRootView final : public RootView {
 
 class GtkToolkit final : public ViewToolkit {
  public:
-  std::unique_ptr<RootView> makeRootView() override;
-  std::shared_ptr<WebView> makeWebView(WebViewKind kind, const Rect &frame,
-                                       const WebViewConfiguration &configuration) override;
+  std::unique_ptr<RootView> make_root_view() override;
+  std::shared_ptr<WebView> make_web_view(WebViewKind kind, const Rect &frame,
+                                         const WebViewConfiguration &configuration) override;
 };
 
 }  // namespace sorvane::platform::webview

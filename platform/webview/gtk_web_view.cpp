@@ -26,7 +26,7 @@ NavigationAction navigation_action(WebKitNavigationPolicyDecision *decision) {
   WebKitNavigationAction *action = webkit_navigation_policy_decision_get_navigation_action(decision);
   NavigationAction result;
   result.navigationType = navigation_type(webkit_navigation_action_get_navigation_type(action));
-  result.userGesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
+  result.user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
   if (WebKitURIRequest *request = webkit_navigation_action_get_request(action)) {
     const char *uri = webkit_uri_request_get_uri(request);
     if (uri != nullptr && *uri != '\0') result.requestURL = uri;
@@ -69,34 +69,35 @@ constexpr const char *kViewScriptWorld = "sorvane-view";
 
 GtkWebView::GtkWebView(WebViewKind kind, const Rect &frame, const WebViewConfiguration &configuration)
     : kind_(kind), frame_(frame), preferences_(configuration.preferences), scripts_(g_cancellable_new()) {
-  frameWidget_ = retain_sinking(GTK_FRAME(gtk_frame_new(nullptr)));
-  gtk_frame_set_shadow_type(frameWidget_.get(), GTK_SHADOW_NONE);
+  frame_widget_ = retain_sinking(GTK_FRAME(gtk_frame_new(nullptr)));
+  gtk_frame_set_shadow_type(frame_widget_.get(), GTK_SHADOW_NONE);
   // The owner decides when the page shows; showing the window must not.
   gtk_widget_set_no_show_all(widget(), TRUE);
 
-  webkitView_ = retain_sinking(
+  webkit_view_ = retain_sinking(
       WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shared_web_context(), nullptr)));
-  gtk_container_add(GTK_CONTAINER(frameWidget_.get()), GTK_WIDGET(webkitView()));
-  gtk_widget_set_can_focus(GTK_WIDGET(webkitView()), configuration.canBecomeKeyView);
-  applyPreferences();
+  gtk_container_add(GTK_CONTAINER(frame_widget_.get()), GTK_WIDGET(webkit_view()));
+  gtk_widget_set_can_focus(GTK_WIDGET(webkit_view()), configuration.canBecomeKeyView);
+  apply_preferences();
 
-  g_signal_connect(webkitView(), "load-changed", G_CALLBACK(onLoadChanged), this);
-  g_signal_connect(webkitView(), "load-failed", G_CALLBACK(onLoadFailed), this);
+  g_signal_connect(webkit_view(), "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(webkit_view(), "load-failed", G_CALLBACK(on_load_failed), this);
   // A legacy view decides its navigations itself.
-  if (kind_ == WebViewKind::modern) g_signal_connect(webkitView(), "decide-policy", G_CALLBACK(onDecidePolicy), this);
+  if (kind_ == WebViewKind::modern)
+    g_signal_connect(webkit_view(), "decide-policy", G_CALLBACK(on_decide_policy), this);
 
-  gtk_widget_show(GTK_WIDGET(webkitView()));
+  gtk_widget_show(GTK_WIDGET(webkit_view()));
   gtk_widget_show(widget());
 }
 
 GtkWebView::~GtkWebView() {
   g_cancellable_cancel(scripts_.get());
-  g_signal_handlers_disconnect_by_data(webkitView(), this);
+  g_signal_handlers_disconnect_by_data(webkit_view(), this);
   if (GtkWidget *parent = gtk_widget_get_parent(widget())) gtk_container_remove(GTK_CONTAINER(parent), widget());
 }
 
-void GtkWebView::applyPreferences() {
-  WebKitSettings *settings = webkit_web_view_get_settings(webkitView());
+void GtkWebView::apply_preferences() {
+  WebKitSettings *settings = webkit_web_view_get_settings(webkit_view());
   // Without markup scripts a page has no script elements, event attributes
   // or javascript: links, while the view can still run its own.
   g_object_set(settings, "enable-javascript", TRUE, "enable-javascript-markup", preferences_.javaScriptEnabled,
@@ -108,24 +109,24 @@ void GtkWebView::applyPreferences() {
 
 void GtkWebView::setPreferences(const WebPreferences &preferences) {
   preferences_ = preferences;
-  applyPreferences();
+  apply_preferences();
 }
 
 void GtkWebView::loadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) {
-  loadFailed_ = false;
-  scrollToRestore_.reset();
-  webkit_web_view_load_html(webkitView(), html.c_str(), baseURL ? baseURL->c_str() : nullptr);
+  load_failed_ = false;
+  scroll_to_restore_.reset();
+  webkit_web_view_load_html(webkit_view(), html.c_str(), baseURL ? baseURL->c_str() : nullptr);
 }
 
 void GtkWebView::reloadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) {
   struct Reload {
     GtkWebView *view;
     std::string html;
-    std::optional<std::string> baseURL;
+    std::optional<std::string> base_url;
   };
   auto *reload = new Reload{this, html, baseURL};
   webkit_web_view_evaluate_javascript(
-      webkitView(), "[window.scrollX, window.scrollY]", -1, kViewScriptWorld, nullptr, scripts_.get(),
+      webkit_view(), "[window.scrollX, window.scrollY]", -1, kViewScriptWorld, nullptr, scripts_.get(),
       +[](GObject *source, GAsyncResult *result, gpointer data) {
         std::unique_ptr<Reload> reload(static_cast<Reload *>(data));
         GError *failure = nullptr;
@@ -139,19 +140,19 @@ void GtkWebView::reloadHTMLString(const std::string &html, const std::optional<s
           GObjectOwner<JSCValue> y(jsc_value_object_get_property_at_index(position.get(), 1));
           where = ScrollPosition{jsc_value_to_double(x.get()), jsc_value_to_double(y.get())};
         }
-        reload->view->loadHTMLString(reload->html, reload->baseURL);
-        reload->view->scrollToRestore_ = where;
+        reload->view->loadHTMLString(reload->html, reload->base_url);
+        reload->view->scroll_to_restore_ = where;
       },
       reload);
 }
 
-void GtkWebView::restoreScrollPosition() {
-  if (!scrollToRestore_) return;
+void GtkWebView::restore_scroll_position() {
+  if (!scroll_to_restore_) return;
   // Whole pixels, so that no locale puts a decimal comma into the script.
-  const std::string script = "window.scrollTo(" + std::to_string(std::lround(scrollToRestore_->x)) + ", " +
-                             std::to_string(std::lround(scrollToRestore_->y)) + ")";
-  scrollToRestore_.reset();
-  webkit_web_view_evaluate_javascript(webkitView(), script.c_str(), -1, kViewScriptWorld, nullptr, scripts_.get(),
+  const std::string script = "window.scrollTo(" + std::to_string(std::lround(scroll_to_restore_->x)) + ", " +
+                             std::to_string(std::lround(scroll_to_restore_->y)) + ")";
+  scroll_to_restore_.reset();
+  webkit_web_view_evaluate_javascript(webkit_view(), script.c_str(), -1, kViewScriptWorld, nullptr, scripts_.get(),
                                       nullptr, nullptr);
 }
 
@@ -167,63 +168,63 @@ void GtkWebView::setHidden(bool hidden) {
   gtk_widget_set_visible(widget(), !hidden);
 }
 
-void GtkWebView::setLayerStyle(const LayerStyle &style) {
+void GtkWebView::set_layer_style(const LayerStyle &style) {
   GtkStyleContext *context = gtk_widget_get_style_context(widget());
-  if (borderStyle_) gtk_style_context_remove_provider(context, GTK_STYLE_PROVIDER(borderStyle_.get()));
-  borderStyle_.reset(gtk_css_provider_new());
+  if (border_style_) gtk_style_context_remove_provider(context, GTK_STYLE_PROVIDER(border_style_.get()));
+  border_style_.reset(gtk_css_provider_new());
   const std::string colour = style.borderColor ? css_colour(*style.borderColor) : "transparent";
   const std::string css = "frame, frame > border { border-style: solid; border-width: " +
                           std::to_string(static_cast<int>(std::lround(style.borderWidth))) +
                           "px; border-color: " + colour + "; }";
-  gtk_css_provider_load_from_data(borderStyle_.get(), css.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(borderStyle_.get()),
+  gtk_css_provider_load_from_data(border_style_.get(), css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(border_style_.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  gtk_frame_set_shadow_type(frameWidget_.get(), style.borderWidth > 0 ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
+  gtk_frame_set_shadow_type(frame_widget_.get(), style.borderWidth > 0 ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
 }
 
 void GtkWebView::setDrawsBackground(bool draws) {
   const GdkRGBA colour{1, 1, 1, draws ? 1.0 : 0.0};
-  webkit_web_view_set_background_color(webkitView(), &colour);
+  webkit_web_view_set_background_color(webkit_view(), &colour);
 }
 
 void GtkWebView::setNavigationDelegate(std::weak_ptr<NavigationDelegate> delegate) {
-  navigationDelegate_ = std::move(delegate);
+  navigation_delegate_ = std::move(delegate);
 }
 
 void GtkWebView::setFrameLoadDelegate(std::weak_ptr<FrameLoadDelegate> delegate) {
-  frameLoadDelegate_ = std::move(delegate);
+  frame_load_delegate_ = std::move(delegate);
 }
 
 void GtkWebView::finished() {
   if (kind_ == WebViewKind::modern) {
-    if (auto delegate = navigationDelegate_.lock()) delegate->webViewDidFinish(*this);
-  } else if (auto delegate = frameLoadDelegate_.lock()) {
+    if (auto delegate = navigation_delegate_.lock()) delegate->webViewDidFinish(*this);
+  } else if (auto delegate = frame_load_delegate_.lock()) {
     delegate->webViewDidFinishLoad(*this);
   }
 }
 
 void GtkWebView::failed(const LoadError &error) {
   if (kind_ == WebViewKind::modern) {
-    if (auto delegate = navigationDelegate_.lock()) delegate->webViewDidFail(*this, error);
-  } else if (auto delegate = frameLoadDelegate_.lock()) {
+    if (auto delegate = navigation_delegate_.lock()) delegate->webViewDidFail(*this, error);
+  } else if (auto delegate = frame_load_delegate_.lock()) {
     delegate->webViewDidFailLoad(*this, error);
   }
 }
 
-void GtkWebView::onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
+void GtkWebView::on_load_changed(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
   auto &self = *static_cast<GtkWebView *>(data);
-  if (event == WEBKIT_LOAD_STARTED) self.loadFailed_ = false;
+  if (event == WEBKIT_LOAD_STARTED) self.load_failed_ = false;
   // WebKit ends a failed load with "finished" too; its owner has already
   // heard of the failure and must not hear of a success.
-  if (event == WEBKIT_LOAD_FINISHED && !self.loadFailed_) {
-    self.restoreScrollPosition();
+  if (event == WEBKIT_LOAD_FINISHED && !self.load_failed_) {
+    self.restore_scroll_position();
     self.finished();
   }
 }
 
-gboolean GtkWebView::onLoadFailed(WebKitWebView *, WebKitLoadEvent, gchar *, GError *error, gpointer data) {
+gboolean GtkWebView::on_load_failed(WebKitWebView *, WebKitLoadEvent, gchar *, GError *error, gpointer data) {
   auto &self = *static_cast<GtkWebView *>(data);
-  self.loadFailed_ = true;
+  self.load_failed_ = true;
   LoadError failure;
   if (error != nullptr) {
     failure.domain = g_quark_to_string(error->domain);
@@ -234,14 +235,14 @@ gboolean GtkWebView::onLoadFailed(WebKitWebView *, WebKitLoadEvent, gchar *, GEr
   return FALSE;
 }
 
-gboolean GtkWebView::onDecidePolicy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
-                                    gpointer data) {
+gboolean GtkWebView::on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
+                                      gpointer data) {
   auto &self = *static_cast<GtkWebView *>(data);
   // A link with a target arrives as a request for a new window: it gets the
   // same decision as one followed in place.
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
-  auto delegate = self.navigationDelegate_.lock();
+  auto delegate = self.navigation_delegate_.lock();
   if (!delegate) return FALSE;
   const NavigationAction action = navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   delegate->webViewDecidePolicy(self, action, decision_handler(decision));

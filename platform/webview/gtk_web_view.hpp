@@ -26,7 +26,7 @@ class GtkWebView final : public WebView {
   void setAutoresizingMask(unsigned mask) override;
   void setHidden(bool hidden) override;
   bool isHidden() const override { return hidden_; }
-  void setLayerStyle(const LayerStyle &style) override;
+  void set_layer_style(const LayerStyle &style) override;
   void setDrawsBackground(bool draws) override;
   WebPreferences preferences() const override { return preferences_; }
   void setPreferences(const WebPreferences &preferences) override;
@@ -34,14 +34,14 @@ class GtkWebView final : public WebView {
   void setFrameLoadDelegate(std::weak_ptr<FrameLoadDelegate> delegate) override;
 
   // The outer widget to place in a container (a frame around the page).
-  GtkWidget *widget() const { return GTK_WIDGET(frameWidget_.get()); }
-  WebKitWebView *webkitView() const { return webkitView_.get(); }
+  GtkWidget *widget() const { return GTK_WIDGET(frame_widget_.get()); }
+  WebKitWebView *webkit_view() const { return webkit_view_.get(); }
 
  private:
-  static void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self);
-  static gboolean onLoadFailed(WebKitWebView *, WebKitLoadEvent, gchar *uri, GError *error, gpointer self);
-  static gboolean onDecidePolicy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
-                                 gpointer self);
+  static void on_load_changed(WebKitWebView *, WebKitLoadEvent event, gpointer self);
+  static gboolean on_load_failed(WebKitWebView *, WebKitLoadEvent, gchar *uri, GError *error, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
 
   struct ScrollPosition {
     double x = 0;
@@ -50,25 +50,25 @@ class GtkWebView final : public WebView {
 
   void finished();
   void failed(const LoadError &error);
-  void applyPreferences();
-  void restoreScrollPosition();
+  void apply_preferences();
+  void restore_scroll_position();
 
   WebViewKind kind_;
   Rect frame_;
   bool hidden_ = false;
   WebPreferences preferences_;
-  GObjectOwner<GtkFrame> frameWidget_;
+  GObjectOwner<GtkFrame> frame_widget_;
   // A reference of its own: closing the window destroys the frame's child,
   // and the signals must still be disconnected from a live object.
-  GObjectOwner<WebKitWebView> webkitView_;
-  GObjectOwner<GtkCssProvider> borderStyle_;
-  bool loadFailed_ = false;
+  GObjectOwner<WebKitWebView> webkit_view_;
+  GObjectOwner<GtkCssProvider> border_style_;
+  bool load_failed_ = false;
   // Where the reader was when the page was replaced, until the new one is in.
-  std::optional<ScrollPosition> scrollToRestore_;
+  std::optional<ScrollPosition> scroll_to_restore_;
   // Ends the view's own scripts that are still running when it goes.
   GObjectOwner<GCancellable> scripts_;
-  std::weak_ptr<NavigationDelegate> navigationDelegate_;
-  std::weak_ptr<FrameLoadDelegate> frameLoadDelegate_;
+  std::weak_ptr<NavigationDelegate> navigation_delegate_;
+  std::weak_ptr<FrameLoadDelegate> frame_load_delegate_;
 };
 
 }  // namespace sorvane::platform::webview

@@ -22,9 +22,9 @@ enum class WebViewKind { modern, legacy };
 class ViewToolkit {
  public:
   virtual ~ViewToolkit() = default;
-  virtual std::unique_ptr<RootView> makeRootView() = 0;
-  virtual std::shared_ptr<WebView> makeWebView(WebViewKind kind, const Rect &frame,
-                                               const WebViewConfiguration &configuration) = 0;
+  virtual std::unique_ptr<RootView> make_root_view() = 0;
+  virtual std::shared_ptr<WebView> make_web_view(WebViewKind kind, const Rect &frame,
+                                                 const WebViewConfiguration &configuration) = 0;
 };
 
 }  // namespace sorvane::platform::webview

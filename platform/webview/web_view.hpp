@@ -55,7 +55,7 @@ struct NavigationAction {
   // The URL of the request; none when the request has no URL.
   std::optional<std::string> requestURL;
   // Whether a person asked for it (a click or a key), rather than the page.
-  bool userGesture = true;
+  bool user_gesture = true;
 };
 
 enum class PolicyDecision { allow, cancel };
@@ -97,7 +97,7 @@ class WebView {
   virtual void setAutoresizingMask(unsigned mask) = 0;
   virtual void setHidden(bool hidden) = 0;
   virtual bool isHidden() const = 0;
-  virtual void setLayerStyle(const LayerStyle &style) = 0;
+  virtual void set_layer_style(const LayerStyle &style) = 0;
   // Off: the page is drawn over a transparent background.
   virtual void setDrawsBackground(bool draws) = 0;
   virtual WebPreferences preferences() const = 0;

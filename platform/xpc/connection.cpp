@@ -2,19 +2,19 @@
 
 namespace sorvane::platform::xpc {
 
-const Interface *Connection::servedInterface() const {
-  if (!resumed_ || !exportedInterface_ || !exportedObject_) return nullptr;
-  return &*exportedInterface_;
+const Interface *Connection::served_interface() const {
+  if (!resumed_ || !exported_interface_ || !exported_object_) return nullptr;
+  return &*exported_interface_;
 }
 
-void Connection::handle(const std::string &interfaceName, const std::string &method, GVariant *parameters,
+void Connection::handle(const std::string &interface_name, const std::string &method, GVariant *parameters,
                         Reply reply) const {
-  const Interface *interface = servedInterface();
-  if (interface == nullptr || interface->name() != interfaceName) {
-    reply.returnError("org.freedesktop.DBus.Error.UnknownInterface", "This connection exports no such interface");
+  const Interface *interface = served_interface();
+  if (interface == nullptr || interface->name() != interface_name) {
+    reply.return_error("org.freedesktop.DBus.Error.UnknownInterface", "This connection exports no such interface");
     return;
   }
-  interface->dispatch(*exportedObject_, method, parameters, std::move(reply));
+  interface->dispatch(*exported_object_, method, parameters, std::move(reply));
 }
 
 }  // namespace sorvane::platform::xpc

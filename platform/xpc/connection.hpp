@@ -15,32 +15,32 @@ namespace sorvane::platform::xpc {
 
 class Connection {
  public:
-  Connection(std::string peerName, std::optional<uid_t> peerUserIdentifier)
-      : peerName_(std::move(peerName)), peerUserIdentifier_(peerUserIdentifier) {}
+  Connection(std::string peer_name, std::optional<uid_t> peer_user_identifier)
+      : peer_name_(std::move(peer_name)), peer_user_identifier_(peer_user_identifier) {}
   Connection(const Connection &) = delete;
   Connection &operator=(const Connection &) = delete;
 
-  const std::string &peerName() const { return peerName_; }
+  const std::string &peer_name() const { return peer_name_; }
   // The peer's user as the bus daemon saw it on the socket; none when the
   // bus would not tell.
-  std::optional<uid_t> effectiveUserIdentifier() const { return peerUserIdentifier_; }
+  std::optional<uid_t> effectiveUserIdentifier() const { return peer_user_identifier_; }
 
-  void setExportedInterface(Interface interface) { exportedInterface_ = std::move(interface); }
-  void setExportedObject(std::shared_ptr<ExportedObject> object) { exportedObject_ = std::move(object); }
+  void setExportedInterface(Interface interface) { exported_interface_ = std::move(interface); }
+  void setExportedObject(std::shared_ptr<ExportedObject> object) { exported_object_ = std::move(object); }
   // Calls reach the exported object only once the connection is resumed.
   void resume() { resumed_ = true; }
 
   // The interface calls can reach: none before resume() or without an object.
-  const Interface *servedInterface() const;
+  const Interface *served_interface() const;
   // Answers with an error what the exported interface does not serve.
-  void handle(const std::string &interfaceName, const std::string &method, GVariant *parameters,
+  void handle(const std::string &interface_name, const std::string &method, GVariant *parameters,
               Reply reply) const;
 
  private:
-  std::string peerName_;
-  std::optional<uid_t> peerUserIdentifier_;
-  std::optional<Interface> exportedInterface_;
-  std::shared_ptr<ExportedObject> exportedObject_;
+  std::string peer_name_;
+  std::optional<uid_t> peer_user_identifier_;
+  std::optional<Interface> exported_interface_;
+  std::shared_ptr<ExportedObject> exported_object_;
   bool resumed_ = false;
 };
 

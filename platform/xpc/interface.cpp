@@ -6,10 +6,10 @@
 
 namespace sorvane::platform::xpc {
 
-Interface::Interface(std::string_view introspectionXml, std::string_view interfaceName, Dispatcher dispatcher)
-    : name_(interfaceName), dispatcher_(std::move(dispatcher)) {
+Interface::Interface(std::string_view introspection_xml, std::string_view interface_name, Dispatcher dispatcher)
+    : name_(interface_name), dispatcher_(std::move(dispatcher)) {
   ErrorSlot error;
-  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml(std::string(introspectionXml).c_str(), error.out());
+  GDBusNodeInfo *node = g_dbus_node_info_new_for_xml(std::string(introspection_xml).c_str(), error.out());
   if (node == nullptr) throw std::invalid_argument("bad interface description: " + error.message());
   node_ = GDBusNodeInfoOwner(node);
   info_ = g_dbus_node_info_lookup_interface(node, name_.c_str());

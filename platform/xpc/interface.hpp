@@ -28,7 +28,7 @@ class Interface {
       std::function<void(ExportedObject &object, const std::string &method, GVariant *parameters, Reply reply)>;
 
   // Throws std::invalid_argument when the XML does not describe the interface.
-  Interface(std::string_view introspectionXml, std::string_view interfaceName, Dispatcher dispatcher);
+  Interface(std::string_view introspection_xml, std::string_view interface_name, Dispatcher dispatcher);
 
   template <class Protocol>
   static Interface withProtocol() {

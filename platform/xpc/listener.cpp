@@ -17,7 +17,7 @@ constexpr const char *kBusInterface = "org.freedesktop.DBus";
 constexpr guint32 kRequestNameDoNotQueue = 4;
 constexpr guint32 kRequestNamePrimaryOwner = 1;
 
-std::optional<uid_t> unixUserOf(GDBusConnection *bus, const char *peer) {
+std::optional<uid_t> unix_user_of(GDBusConnection *bus, const char *peer) {
   ErrorSlot error;
   GVariantOwner reply(g_dbus_connection_call_sync(bus, kBusName, kBusPath, kBusInterface, "GetConnectionUnixUser",
                                                 g_variant_new("(s)", peer), G_VARIANT_TYPE("(u)"),
@@ -42,8 +42,8 @@ struct Listener::Callbacks {
     std::vector<GDBusInterfaceInfo *> infos;
     try {
       if (node == nullptr && sender != nullptr) {
-        Connection *connection = listener->connectionFor(sender);
-        const Interface *interface = connection != nullptr ? connection->servedInterface() : nullptr;
+        Connection *connection = listener->connection_for(sender);
+        const Interface *interface = connection != nullptr ? connection->served_interface() : nullptr;
         if (interface != nullptr) infos.push_back(g_dbus_interface_info_ref(interface->info()));
       }
     } catch (const std::exception &) {
@@ -55,56 +55,56 @@ struct Listener::Callbacks {
   }
 
   static const GDBusInterfaceVTable *dispatch(GDBusConnection *, const gchar *, const gchar *, const gchar *,
-                                              const gchar *, gpointer *outData, gpointer data) {
-    static const GDBusInterfaceVTable vtable = {&Callbacks::methodCall, nullptr, nullptr, {nullptr}};
-    *outData = data;
+                                              const gchar *, gpointer *out_data, gpointer data) {
+    static const GDBusInterfaceVTable vtable = {&Callbacks::method_call, nullptr, nullptr, {nullptr}};
+    *out_data = data;
     return &vtable;
   }
 
-  static void methodCall(GDBusConnection *, const gchar *sender, const gchar *, const gchar *interfaceName,
-                         const gchar *method, GVariant *parameters, GDBusMethodInvocation *invocation,
-                         gpointer data) {
+  static void method_call(GDBusConnection *, const gchar *sender, const gchar *, const gchar *interface_name,
+                          const gchar *method, GVariant *parameters, GDBusMethodInvocation *invocation,
+                          gpointer data) {
     auto *listener = static_cast<Listener *>(data);
     Reply reply(invocation);
     try {
-      Connection *connection = sender != nullptr ? listener->connectionFor(sender) : nullptr;
+      Connection *connection = sender != nullptr ? listener->connection_for(sender) : nullptr;
       if (connection == nullptr) {
-        reply.returnError("org.freedesktop.DBus.Error.AccessDenied", "The service refused this connection");
+        reply.return_error("org.freedesktop.DBus.Error.AccessDenied", "The service refused this connection");
       } else {
-        connection->handle(interfaceName, method, parameters, std::move(reply));
+        connection->handle(interface_name, method, parameters, std::move(reply));
       }
     } catch (const std::exception &) {
       // An unanswered Reply answers with an error as it goes.
     }
-    listener->restartIdleTimer();
+    listener->restart_idle_timer();
   }
 
-  static void nameOwnerChanged(GDBusConnection *, const gchar *, const gchar *, const gchar *, const gchar *,
-                               GVariant *parameters, gpointer data) {
-    const gchar *name = nullptr, *oldOwner = nullptr, *newOwner = nullptr;
-    g_variant_get(parameters, "(&s&s&s)", &name, &oldOwner, &newOwner);
-    if (name[0] == ':' && newOwner[0] == '\0') static_cast<Listener *>(data)->peerLeft(name);
+  static void name_owner_changed(GDBusConnection *, const gchar *, const gchar *, const gchar *, const gchar *,
+                                 GVariant *parameters, gpointer data) {
+    const gchar *name = nullptr, *old_owner = nullptr, *new_owner = nullptr;
+    g_variant_get(parameters, "(&s&s&s)", &name, &old_owner, &new_owner);
+    if (name[0] == ':' && new_owner[0] == '\0') static_cast<Listener *>(data)->peer_left(name);
   }
 
-  static void busClosed(GDBusConnection *, gboolean, GError *, gpointer data) {
+  static void bus_closed(GDBusConnection *, gboolean, GError *, gpointer data) {
     static_cast<Listener *>(data)->stop();
   }
 
-  static gboolean idleTimeout(gpointer data) {
+  static gboolean idle_timeout(gpointer data) {
     auto *listener = static_cast<Listener *>(data);
-    listener->idleTimer_ = nullptr;
-    listener->endedByIdle_ = true;
+    listener->idle_timer_ = nullptr;
+    listener->ended_by_idle_ = true;
     listener->stop();
     return G_SOURCE_REMOVE;
   }
 };
 
-std::unique_ptr<Listener> Listener::serviceListener(std::string serviceName, std::string objectPath) {
-  return std::make_unique<Listener>(std::move(serviceName), std::move(objectPath));
+std::unique_ptr<Listener> Listener::serviceListener(std::string serviceName, std::string object_path) {
+  return std::make_unique<Listener>(std::move(serviceName), std::move(object_path));
 }
 
-Listener::Listener(std::string serviceName, std::string objectPath)
-    : serviceName_(std::move(serviceName)), objectPath_(std::move(objectPath)) {
+Listener::Listener(std::string serviceName, std::string object_path)
+    : service_name_(std::move(serviceName)), object_path_(std::move(object_path)) {
   context_.reset(g_main_context_ref_thread_default());
   loop_.reset(g_main_loop_new(context_.get(), FALSE));
 }
@@ -114,14 +114,14 @@ Listener::~Listener() { disconnect(); }
 bool Listener::resume() {
   if (invalidated_) return true;
   if (!connect()) return false;
-  if (!ownName()) {
+  if (!own_name()) {
     disconnect();
     return false;
   }
-  restartIdleTimer();
+  restart_idle_timer();
   if (!invalidated_) g_main_loop_run(loop_.get());
-  stopIdleTimer();
-  if (endedByIdle_) releaseNameAndDrain();
+  stop_idle_timer();
+  if (ended_by_idle_) release_name_and_drain();
   disconnect();
   return true;
 }
@@ -142,22 +142,22 @@ void Listener::stop() { g_main_loop_quit(loop_.get()); }
 
 bool Listener::connect() {
   std::string failure;
-  bus_ = openPrivateSessionBus(failure);
+  bus_ = open_private_session_bus(failure);
   if (!bus_) {
-    std::fprintf(stderr, "%s: %s\n", serviceName_.c_str(), failure.c_str());
+    std::fprintf(stderr, "%s: %s\n", service_name_.c_str(), failure.c_str());
     return false;
   }
   ErrorSlot error;
-  closedHandler_ = g_signal_connect(bus_.get(), "closed", G_CALLBACK(&Callbacks::busClosed), this);
-  peerWatch_ = g_dbus_connection_signal_subscribe(bus_.get(), kBusName, kBusInterface, "NameOwnerChanged", kBusPath,
-                                                  nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Callbacks::nameOwnerChanged,
-                                                  this, nullptr);
+  closed_handler_ = g_signal_connect(bus_.get(), "closed", G_CALLBACK(&Callbacks::bus_closed), this);
+  peer_watch_ = g_dbus_connection_signal_subscribe(bus_.get(), kBusName, kBusInterface, "NameOwnerChanged", kBusPath,
+                                                   nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Callbacks::name_owner_changed,
+                                                   this, nullptr);
   static const GDBusSubtreeVTable subtree = {&Callbacks::enumerate, &Callbacks::introspect, &Callbacks::dispatch,
                                              {nullptr}};
-  subtreeRegistration_ = g_dbus_connection_register_subtree(bus_.get(), objectPath_.c_str(), &subtree,
-                                                            G_DBUS_SUBTREE_FLAGS_NONE, this, nullptr, error.out());
-  if (subtreeRegistration_ == 0) {
-    std::fprintf(stderr, "%s: cannot export %s: %s\n", serviceName_.c_str(), objectPath_.c_str(),
+  subtree_registration_ = g_dbus_connection_register_subtree(bus_.get(), object_path_.c_str(), &subtree,
+                                                             G_DBUS_SUBTREE_FLAGS_NONE, this, nullptr, error.out());
+  if (subtree_registration_ == 0) {
+    std::fprintf(stderr, "%s: cannot export %s: %s\n", service_name_.c_str(), object_path_.c_str(),
                  error.message().c_str());
     disconnect();
     return false;
@@ -165,16 +165,16 @@ bool Listener::connect() {
   return true;
 }
 
-bool Listener::ownName() {
+bool Listener::own_name() {
   ErrorSlot error;
   GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "RequestName",
-                                                g_variant_new("(su)", serviceName_.c_str(), kRequestNameDoNotQueue),
+                                                g_variant_new("(su)", service_name_.c_str(), kRequestNameDoNotQueue),
                                                 G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
                                                 error.out()));
   guint32 result = 0;
   if (reply) g_variant_get(reply.get(), "(u)", &result);
   if (result != kRequestNamePrimaryOwner) {
-    std::fprintf(stderr, "%s: the bus name is not free%s%s\n", serviceName_.c_str(), error ? ": " : "",
+    std::fprintf(stderr, "%s: the bus name is not free%s%s\n", service_name_.c_str(), error ? ": " : "",
                  error.message().c_str());
     return false;
   }
@@ -184,53 +184,53 @@ bool Listener::ownName() {
 // Calls routed to this process before the name went away are served, so
 // that a client racing the idle end still gets its answer; later calls
 // start a new instance of the service.
-void Listener::releaseNameAndDrain() {
+void Listener::release_name_and_drain() {
   GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "ReleaseName",
-                                                g_variant_new("(s)", serviceName_.c_str()), G_VARIANT_TYPE("(u)"),
+                                                g_variant_new("(s)", service_name_.c_str()), G_VARIANT_TYPE("(u)"),
                                                 G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
   while (g_main_context_iteration(context_.get(), FALSE)) {
   }
-  stopIdleTimer();
+  stop_idle_timer();
   g_dbus_connection_flush_sync(bus_.get(), nullptr, nullptr);
 }
 
 void Listener::disconnect() {
   if (!bus_) return;
-  if (subtreeRegistration_ != 0) g_dbus_connection_unregister_subtree(bus_.get(), subtreeRegistration_);
-  if (peerWatch_ != 0) g_dbus_connection_signal_unsubscribe(bus_.get(), peerWatch_);
-  if (closedHandler_ != 0) g_signal_handler_disconnect(bus_.get(), closedHandler_);
-  subtreeRegistration_ = peerWatch_ = 0;
-  closedHandler_ = 0;
+  if (subtree_registration_ != 0) g_dbus_connection_unregister_subtree(bus_.get(), subtree_registration_);
+  if (peer_watch_ != 0) g_dbus_connection_signal_unsubscribe(bus_.get(), peer_watch_);
+  if (closed_handler_ != 0) g_signal_handler_disconnect(bus_.get(), closed_handler_);
+  subtree_registration_ = peer_watch_ = 0;
+  closed_handler_ = 0;
   connections_.clear();
   g_dbus_connection_close_sync(bus_.get(), nullptr, nullptr);
   bus_.reset();
 }
 
-void Listener::restartIdleTimer() {
-  stopIdleTimer();
-  if (idleTimeout_.count() <= 0) return;
-  idleTimer_ = g_timeout_source_new(static_cast<guint>(idleTimeout_.count()));
-  g_source_set_callback(idleTimer_, &Callbacks::idleTimeout, this, nullptr);
-  g_source_attach(idleTimer_, context_.get());
-  g_source_unref(idleTimer_);
+void Listener::restart_idle_timer() {
+  stop_idle_timer();
+  if (idle_timeout_.count() <= 0) return;
+  idle_timer_ = g_timeout_source_new(static_cast<guint>(idle_timeout_.count()));
+  g_source_set_callback(idle_timer_, &Callbacks::idle_timeout, this, nullptr);
+  g_source_attach(idle_timer_, context_.get());
+  g_source_unref(idle_timer_);
 }
 
-void Listener::stopIdleTimer() {
-  if (idleTimer_ != nullptr) g_source_destroy(idleTimer_);
-  idleTimer_ = nullptr;
+void Listener::stop_idle_timer() {
+  if (idle_timer_ != nullptr) g_source_destroy(idle_timer_);
+  idle_timer_ = nullptr;
 }
 
-Connection *Listener::connectionFor(const std::string &peer) {
+Connection *Listener::connection_for(const std::string &peer) {
   auto found = connections_.find(peer);
   if (found == connections_.end()) {
     Peer entry;
-    entry.connection = std::make_unique<Connection>(peer, unixUserOf(bus_.get(), peer.c_str()));
+    entry.connection = std::make_unique<Connection>(peer, unix_user_of(bus_.get(), peer.c_str()));
     entry.accepted = delegate_ != nullptr && delegate_->shouldAcceptNewConnection(*this, *entry.connection);
     found = connections_.emplace(peer, std::move(entry)).first;
   }
   return found->second.accepted ? found->second.connection.get() : nullptr;
 }
 
-void Listener::peerLeft(const std::string &peer) { connections_.erase(peer); }
+void Listener::peer_left(const std::string &peer) { connections_.erase(peer); }
 
 }  // namespace sorvane::platform::xpc

@@ -31,10 +31,10 @@ class ListenerDelegate {
 class Listener {
  public:
   // The listener of the bus-activated service `serviceName`, whose one object
-  // lives at `objectPath`.
-  static std::unique_ptr<Listener> serviceListener(std::string serviceName, std::string objectPath);
+  // lives at `object_path`.
+  static std::unique_ptr<Listener> serviceListener(std::string serviceName, std::string object_path);
 
-  Listener(std::string serviceName, std::string objectPath);
+  Listener(std::string serviceName, std::string object_path);
   ~Listener();
   Listener(const Listener &) = delete;
   Listener &operator=(const Listener &) = delete;
@@ -43,7 +43,7 @@ class Listener {
   void setDelegate(ListenerDelegate *delegate) { delegate_ = delegate; }
   // Without a call for this long the service gives up its name and resume()
   // returns, as an idle service is ended; zero serves until invalidate().
-  void setIdleTimeout(std::chrono::milliseconds timeout) { idleTimeout_ = timeout; }
+  void set_idle_timeout(std::chrono::milliseconds timeout) { idle_timeout_ = timeout; }
 
   // Serves until the service is idle, invalidated, loses its name or its bus.
   // False when it could not serve at all: no bus, or the name is taken.
@@ -51,35 +51,35 @@ class Listener {
   // Ends resume() from any thread.
   void invalidate();
 
-  const std::string &serviceName() const { return serviceName_; }
+  const std::string &serviceName() const { return service_name_; }
 
  private:
   struct Callbacks;
 
   bool connect();
-  bool ownName();
-  void releaseNameAndDrain();
+  bool own_name();
+  void release_name_and_drain();
   void disconnect();
-  void restartIdleTimer();
-  void stopIdleTimer();
-  Connection *connectionFor(const std::string &peer);
-  void peerLeft(const std::string &peer);
+  void restart_idle_timer();
+  void stop_idle_timer();
+  Connection *connection_for(const std::string &peer);
+  void peer_left(const std::string &peer);
   void stop();
 
-  std::string serviceName_;
-  std::string objectPath_;
+  std::string service_name_;
+  std::string object_path_;
   ListenerDelegate *delegate_ = nullptr;
-  std::chrono::milliseconds idleTimeout_{0};
+  std::chrono::milliseconds idle_timeout_{0};
 
   GMainContextOwner context_;
   GMainLoopOwner loop_;
   GObjectOwner<GDBusConnection> bus_;
-  guint subtreeRegistration_ = 0;
-  guint peerWatch_ = 0;
-  gulong closedHandler_ = 0;
-  GSource *idleTimer_ = nullptr;  // owned by context_ while attached
+  guint subtree_registration_ = 0;
+  guint peer_watch_ = 0;
+  gulong closed_handler_ = 0;
+  GSource *idle_timer_ = nullptr;  // owned by context_ while attached
   std::atomic<bool> invalidated_{false};
-  bool endedByIdle_ = false;
+  bool ended_by_idle_ = false;
 
   struct Peer {
     std::unique_ptr<Connection> connection;

@@ -3,10 +3,10 @@
 namespace sorvane::platform::xpc {
 
 Reply::~Reply() {
-  if (invocation_ != nullptr) returnError(kNoReplyError, "The service did not answer the call");
+  if (invocation_ != nullptr) return_error(kNoReplyError, "The service did not answer the call");
 }
 
-void Reply::returnValue(GVariant *value) {
+void Reply::return_value(GVariant *value) {
   if (invocation_ == nullptr) {
     g_variant_unref(g_variant_ref_sink(value));
     return;
@@ -15,9 +15,9 @@ void Reply::returnValue(GVariant *value) {
   invocation_ = nullptr;
 }
 
-void Reply::returnError(const std::string &errorName, const std::string &message) {
+void Reply::return_error(const std::string &error_name, const std::string &message) {
   if (invocation_ == nullptr) return;
-  g_dbus_method_invocation_return_dbus_error(invocation_, errorName.c_str(), message.c_str());
+  g_dbus_method_invocation_return_dbus_error(invocation_, error_name.c_str(), message.c_str());
   invocation_ = nullptr;
 }
 

@@ -23,8 +23,8 @@ class Reply {
   Reply &operator=(const Reply &) = delete;
 
   // A floating value is consumed; it must match the method's out arguments.
-  void returnValue(GVariant *value);
-  void returnError(const std::string &errorName, const std::string &message);
+  void return_value(GVariant *value);
+  void return_error(const std::string &error_name, const std::string &message);
   bool answered() const { return invocation_ == nullptr; }
 
  private:

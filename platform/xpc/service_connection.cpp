@@ -5,8 +5,8 @@
 
 namespace sorvane::platform::xpc {
 
-ServiceConnection::ServiceConnection(std::string serviceName, std::string objectPath)
-    : serviceName_(std::move(serviceName)), objectPath_(std::move(objectPath)) {}
+ServiceConnection::ServiceConnection(std::string serviceName, std::string object_path)
+    : service_name_(std::move(serviceName)), object_path_(std::move(object_path)) {}
 
 ServiceConnection::~ServiceConnection() { invalidate(); }
 
@@ -17,14 +17,14 @@ void ServiceConnection::invalidate() {
 }
 
 void ServiceConnection::fail(const std::string &description) const {
-  if (errorHandler_) errorHandler_(description);
+  if (error_handler_) error_handler_(description);
 }
 
-bool ServiceConnection::ensureConnected() {
+bool ServiceConnection::ensure_connected() {
   if (bus_ && !g_dbus_connection_is_closed(bus_.get())) return true;
   invalidate();
   std::string failure;
-  bus_ = openPrivateSessionBus(failure);
+  bus_ = open_private_session_bus(failure);
   if (!bus_) {
     fail(failure);
     return false;
@@ -32,16 +32,16 @@ bool ServiceConnection::ensureConnected() {
   return true;
 }
 
-GVariantOwner ServiceConnection::call(const std::string &interfaceName, const std::string &method, GVariant *arguments,
-                                  const GVariantType *replyType) {
-  if (!ensureConnected()) {
+GVariantOwner ServiceConnection::call(const std::string &interface_name, const std::string &method, GVariant *arguments,
+                                  const GVariantType *reply_type) {
+  if (!ensure_connected()) {
     if (arguments != nullptr) g_variant_unref(g_variant_ref_sink(arguments));
     return nullptr;
   }
   ErrorSlot error;
-  auto timeout = static_cast<gint>(callTimeout_.count() > 0 ? callTimeout_.count() : 1);
-  GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), serviceName_.c_str(), objectPath_.c_str(),
-                                                interfaceName.c_str(), method.c_str(), arguments, replyType,
+  auto timeout = static_cast<gint>(call_timeout_.count() > 0 ? call_timeout_.count() : 1);
+  GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), service_name_.c_str(), object_path_.c_str(),
+                                                interface_name.c_str(), method.c_str(), arguments, reply_type,
                                                 G_DBUS_CALL_FLAGS_NONE, timeout, nullptr, error.out()));
   if (!reply) fail(error.message());
   return reply;

@@ -21,32 +21,32 @@ class ServiceConnection {
 
   static constexpr std::chrono::milliseconds kDefaultCallTimeout{10000};
 
-  ServiceConnection(std::string serviceName, std::string objectPath);
+  ServiceConnection(std::string serviceName, std::string object_path);
   ~ServiceConnection();
   ServiceConnection(const ServiceConnection &) = delete;
   ServiceConnection &operator=(const ServiceConnection &) = delete;
 
   // Every failure of the bus or of a call is told to this handler.
-  void setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+  void set_error_handler(ErrorHandler handler) { error_handler_ = std::move(handler); }
   // How long a call waits for its answer, the start of the service included.
-  void setCallTimeout(std::chrono::milliseconds timeout) { callTimeout_ = timeout; }
+  void set_call_timeout(std::chrono::milliseconds timeout) { call_timeout_ = timeout; }
 
   // Sends one call and waits for its answer; none on any failure (told to
   // the error handler). `arguments` may be floating and is consumed.
-  GVariantOwner call(const std::string &interfaceName, const std::string &method, GVariant *arguments,
-                 const GVariantType *replyType);
+  GVariantOwner call(const std::string &interface_name, const std::string &method, GVariant *arguments,
+                 const GVariantType *reply_type);
 
   // Closes the connection to the bus; the next call opens a new one.
   void invalidate();
 
  private:
-  bool ensureConnected();
+  bool ensure_connected();
   void fail(const std::string &description) const;
 
-  std::string serviceName_;
-  std::string objectPath_;
-  ErrorHandler errorHandler_;
-  std::chrono::milliseconds callTimeout_ = kDefaultCallTimeout;
+  std::string service_name_;
+  std::string object_path_;
+  ErrorHandler error_handler_;
+  std::chrono::milliseconds call_timeout_ = kDefaultCallTimeout;
   GObjectOwner<GDBusConnection> bus_;
 };
 

@@ -2,7 +2,7 @@
 
 namespace sorvane::platform::xpc {
 
-GObjectOwner<GDBusConnection> openPrivateSessionBus(std::string &failure) {
+GObjectOwner<GDBusConnection> open_private_session_bus(std::string &failure) {
   ErrorSlot error;
   GTextOwner address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
   if (!address) {

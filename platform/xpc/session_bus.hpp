@@ -14,6 +14,6 @@ namespace sorvane::platform::xpc {
 // The open connection, which does not end the process when the bus closes
 // it; none when there is no session bus or it cannot be reached, with the
 // reason in `failure`.
-GObjectOwner<GDBusConnection> openPrivateSessionBus(std::string &failure);
+GObjectOwner<GDBusConnection> open_private_session_bus(std::string &failure);
 
 }  // namespace sorvane::platform::xpc

@@ -16,7 +16,7 @@ using ::testing::Not;
 using ::testing::StartsWith;
 
 struct Icon final : ImageView {
-  void showApplicationIcon() override { shown = true; }
+  void show_application_icon() override { shown = true; }
   bool shown = false;
 };
 struct Field final : TextField {
@@ -26,7 +26,7 @@ struct Field final : TextField {
   std::string text;
 };
 struct Credits final : TextView {
-  bool setHTML(const std::string &utf8) override {
+  bool set_html(const std::string &utf8) override {
     if (!accepts) return false;
     html = utf8;
     return true;
@@ -41,21 +41,21 @@ class AboutTest : public ::testing::Test {
  protected:
   AboutTest() {
     sources.infoDictionary = [this] { return info; };
-    sources.textColor = [this] { return textColour; };
+    sources.textColor = [this] { return text_colour; };
     sources.textBackgroundColor = [] { return platform::colour::Colour::srgb(1, 1, 1); };
     sources.engines = [this] {
       EngineTexts engines;
-      engines.highlightVersion = [this] {
-        ++versionCalls;
+      engines.highlight_version = [this] {
+        ++version_calls;
         return heap(version);
       };
-      engines.highlightWebsite = [this] {
-        ++websiteCalls;
+      engines.highlight_website = [this] {
+        ++website_calls;
         return heap(website);
       };
-      engines.luaInfo = [] { return "Lua 5.4.4  Copyright (C) 1994-2022 Lua.org, PUC-Rio"; };
-      engines.cmarkVersionString = "0.29.0.gfm.0";
-      engines.cmarkVersion = 1900544;
+      engines.lua_info = [] { return "Lua 5.4.4  Copyright (C) 1994-2022 Lua.org, PUC-Rio"; };
+      engines.cmark_version_string = "0.29.0.gfm.0";
+      engines.cmark_version = 1900544;
       return engines;
     };
   }
@@ -75,11 +75,11 @@ class AboutTest : public ::testing::Test {
                                                       {"CFBundleVersion", "7"},
                                                       {"CFBundleExecutable", "Sorvane"},
                                                       {"NSHumanReadableCopyright", "Copyright © 2025"}};
-  platform::colour::Colour textColour = platform::colour::Colour::srgb(10 / 255.0, 0, 0.5);
+  platform::colour::Colour text_colour = platform::colour::Colour::srgb(10 / 255.0, 0, 0.5);
   const char *version = "3.61";
   const char *website = "http://www.andre-simon.de/";
-  int versionCalls = 0;
-  int websiteCalls = 0;
+  int version_calls = 0;
+  int website_calls = 0;
   std::shared_ptr<Icon> icon = std::make_shared<Icon>();
   std::shared_ptr<Field> title = std::make_shared<Field>("Title from the interface file");
   std::shared_ptr<Field> version_ = std::make_shared<Field>("");
@@ -140,14 +140,14 @@ TEST_F(AboutTest, HighlightRowFollowsWhatTheEngineGives) {
   EXPECT_THAT(credits->html, HasSubstr(")<br />\nhighlight 3.61 <br />\nLua 5.4.4"));
 
   version = nullptr;
-  websiteCalls = 0;
+  website_calls = 0;
   load();
   EXPECT_THAT(credits->html, Not(HasSubstr("highlight ")));
-  EXPECT_EQ(websiteCalls, 0) << "no website asked for without a version";
+  EXPECT_EQ(website_calls, 0) << "no website asked for without a version";
 }
 
 TEST_F(AboutTest, ColoursThatCannotBeConvertedFallBack) {
-  textColour = platform::colour::Colour::pattern();
+  text_colour = platform::colour::Colour::pattern();
   sources.textBackgroundColor = [] { return platform::colour::Colour::pattern(); };
   load();
   EXPECT_THAT(credits->html, HasSubstr("color: #000000; background-color: #ffffff'>"));
@@ -165,11 +165,11 @@ TEST_F(AboutTest, CreditsThatCannotBeShownLeaveTheTextViewAndFillTheRest) {
 
 TEST(AboutEngines, RunningEnginesReportTheirVersions) {
   const EngineTexts engines = EngineTexts::running();
-  EXPECT_EQ(engines.cmarkVersionString, cmark_version_string());
-  EXPECT_EQ(engines.cmarkVersion, cmark_version());
-  const std::string credits = aboutCredits("#000000", "#FFFFFF", engines);
-  EXPECT_THAT(credits, HasSubstr("cmark-gfm version " + engines.cmarkVersionString + " (" +
-                                 std::to_string(engines.cmarkVersion) + ") ("));
+  EXPECT_EQ(engines.cmark_version_string, cmark_version_string());
+  EXPECT_EQ(engines.cmark_version, cmark_version());
+  const std::string credits = about_credits("#000000", "#FFFFFF", engines);
+  EXPECT_THAT(credits, HasSubstr("cmark-gfm version " + engines.cmark_version_string + " (" +
+                                 std::to_string(engines.cmark_version) + ") ("));
   EXPECT_THAT(credits, HasSubstr("<br />\nhighlight "));
   EXPECT_THAT(credits, HasSubstr("Lua 5.4"));
 }

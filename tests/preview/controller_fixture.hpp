@@ -24,32 +24,32 @@ class ControllerTest : public ::testing::Test {
     settings->setResourceBundle(*platform::Bundle::open(fs::path(SORVANE_APP_DIR) / "Contents" / "Resources"));
     environment.toolkit = &toolkit;
     environment.settings = settings.get();
-    environment.mainQueue = &queue;
-    environment.bindLauncherService = [this] { return launcher; };
-    environment.openWithWorkspace = [this](const std::string &url) {
-      workspaceOpened.push_back(url);
-      return workspaceAnswer;
+    environment.main_queue = &queue;
+    environment.bind_launcher_service = [this] { return launcher; };
+    environment.open_with_workspace = [this](const std::string &url) {
+      workspace_opened.push_back(url);
+      return workspace_answer;
     };
   }
   void TearDown() override {
-    controllerPointer.reset();
+    controller_pointer.reset();
     queue.tasks.clear();
   }
 
   PreviewViewController &controller() {
-    if (!controllerPointer) controllerPointer = PreviewViewController::make(environment);
-    return *controllerPointer;
+    if (!controller_pointer) controller_pointer = PreviewViewController::make(environment);
+    return *controller_pointer;
   }
-  PreviewViewController &loadedController() {
+  PreviewViewController &loaded_controller() {
     controller().loadView();
     return controller();
   }
-  FakeWebView &madeView() { return *toolkit.made.at(0); }
+  FakeWebView &made_view() { return *toolkit.made.at(0); }
 
   fs::path document(const std::string &relative, const std::string &markdown) const {
     return user.folder().write(relative, markdown);
   }
-  void setInterfaceStyle(const std::string &json) const {
+  void set_interface_style(const std::string &json) const {
     fs::create_directories(user.config_home() / "sorvane");
     std::ofstream(user.config_home() / "sorvane" / "global.json") << json;
   }
@@ -64,10 +64,10 @@ class ControllerTest : public ::testing::Test {
   FakeToolkit toolkit;
   FakeQueue queue;
   std::shared_ptr<FakeLauncher> launcher = std::make_shared<FakeLauncher>();
-  std::vector<std::string> workspaceOpened;
-  bool workspaceAnswer = true;
+  std::vector<std::string> workspace_opened;
+  bool workspace_answer = true;
   PreviewEnvironment environment;
-  std::shared_ptr<PreviewViewController> controllerPointer;
+  std::shared_ptr<PreviewViewController> controller_pointer;
   std::vector<std::optional<Error>> completions;
 };
 

@@ -24,28 +24,28 @@ class FakeWebView final : public WebView {
     loads.emplace_back(html, baseURL);
   }
   void reloadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) override {
-    ++inPlaceLoads;
+    ++in_place_loads;
     loadHTMLString(html, baseURL);
   }
   Rect frame() const override { return frame_; }
   void setAutoresizingMask(unsigned value) override { mask = value; }
   void setHidden(bool value) override { hidden = value; }
   bool isHidden() const override { return hidden; }
-  void setLayerStyle(const LayerStyle &style) override { layer = style; }
-  void setDrawsBackground(bool value) override { drawsBackground = value; }
+  void set_layer_style(const LayerStyle &style) override { layer = style; }
+  void setDrawsBackground(bool value) override { draws_background = value; }
   WebPreferences preferences() const override { return preferences_; }
   void setPreferences(const WebPreferences &value) override { preferences_ = value; }
   void setNavigationDelegate(std::weak_ptr<NavigationDelegate> value) override { navigation = std::move(value); }
-  void setFrameLoadDelegate(std::weak_ptr<FrameLoadDelegate> value) override { frameLoad = std::move(value); }
+  void setFrameLoadDelegate(std::weak_ptr<FrameLoadDelegate> value) override { frame_load = std::move(value); }
 
   // What the web engine would report.
   void finish() {
     if (auto delegate = navigation.lock()) delegate->webViewDidFinish(*this);
-    if (auto delegate = frameLoad.lock()) delegate->webViewDidFinishLoad(*this);
+    if (auto delegate = frame_load.lock()) delegate->webViewDidFinishLoad(*this);
   }
   void fail(const LoadError &error) {
     if (auto delegate = navigation.lock()) delegate->webViewDidFail(*this, error);
-    if (auto delegate = frameLoad.lock()) delegate->webViewDidFailLoad(*this, error);
+    if (auto delegate = frame_load.lock()) delegate->webViewDidFailLoad(*this, error);
   }
   // Every answer the delegate gave; none when nobody decides for this view.
   std::optional<std::vector<PolicyDecision>> decide(const NavigationAction &action) {
@@ -63,11 +63,11 @@ class FakeWebView final : public WebView {
   unsigned mask = 0;
   bool hidden = false;
   LayerStyle layer;
-  bool drawsBackground = true;
+  bool draws_background = true;
   std::weak_ptr<NavigationDelegate> navigation;
-  std::weak_ptr<FrameLoadDelegate> frameLoad;
+  std::weak_ptr<FrameLoadDelegate> frame_load;
   std::vector<std::pair<std::string, std::optional<std::string>>> loads;
-  int inPlaceLoads = 0;  // loads that keep the reader's place
+  int in_place_loads = 0;  // loads that keep the reader's place
 };
 
 class FakeRootView final : public RootView {
@@ -79,18 +79,18 @@ class FakeRootView final : public RootView {
 
 class FakeToolkit final : public ViewToolkit {
  public:
-  std::unique_ptr<RootView> makeRootView() override {
+  std::unique_ptr<RootView> make_root_view() override {
     auto root = std::make_unique<FakeRootView>();
-    rootView = root.get();
+    root_view = root.get();
     return root;
   }
-  std::shared_ptr<WebView> makeWebView(WebViewKind kind, const Rect &frame,
-                                       const WebViewConfiguration &configuration) override {
+  std::shared_ptr<WebView> make_web_view(WebViewKind kind, const Rect &frame,
+                                         const WebViewConfiguration &configuration) override {
     auto view = std::make_shared<FakeWebView>(kind, frame, configuration);
     made.push_back(view);
     return view;
   }
-  FakeRootView *rootView = nullptr;
+  FakeRootView *root_view = nullptr;
   std::vector<std::shared_ptr<FakeWebView>> made;
 };
 
@@ -99,7 +99,7 @@ class FakeQueue final : public platform::dispatch::Queue {
   void asyncAfter(std::chrono::milliseconds delay, platform::dispatch::Task task) override {
     tasks.emplace_back(delay, std::move(task));
   }
-  void runAll() {
+  void run_all() {
     auto due = std::move(tasks);
     tasks.clear();
     for (auto &[delay, task] : due) task();

@@ -50,9 +50,9 @@ TEST_F(LumerisProgram, UsageAndErrors) {
   EXPECT_THAT(wrong.err, HasSubstr("Usage: lumeris FILE"));
 
   for (const std::vector<std::string> &arguments : {std::vector<std::string>{kFixture}, {"--about"}}) {
-    const auto noDisplay = run(arguments);
-    EXPECT_EQ(noDisplay.exit_code, 1) << arguments[0];
-    EXPECT_THAT(noDisplay.err, HasSubstr("lumeris: cannot open the display"));
+    const auto no_display = run(arguments);
+    EXPECT_EQ(no_display.exit_code, 1) << arguments[0];
+    EXPECT_THAT(no_display.err, HasSubstr("lumeris: cannot open the display"));
   }
 
   const std::string missing = (folder / "missing.md").string();

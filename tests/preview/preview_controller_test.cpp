@@ -12,100 +12,100 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 TEST_F(ControllerTest, LoadViewMakesTheModernViewByDefault) {
-  PreviewViewController &made = loadedController();
+  PreviewViewController &made = loaded_controller();
   ASSERT_EQ(toolkit.made.size(), 1u);
-  EXPECT_EQ(madeView().kind, WebViewKind::modern);
+  EXPECT_EQ(made_view().kind, WebViewKind::modern);
   EXPECT_EQ(made.webView(), toolkit.made[0]);
   EXPECT_EQ(made.legacyWebView(), nullptr);
-  EXPECT_FALSE(madeView().navigation.expired()) << "the controller decides the modern view's navigations";
+  EXPECT_FALSE(made_view().navigation.expired()) << "the controller decides the modern view's navigations";
 }
 
 TEST_F(ControllerTest, LoadViewMakesTheLegacyViewWhenAskedFor) {
   settings->useLegacyPreview = true;
-  PreviewViewController &made = loadedController();
+  PreviewViewController &made = loaded_controller();
   ASSERT_EQ(toolkit.made.size(), 1u);
-  EXPECT_EQ(madeView().kind, WebViewKind::legacy);
+  EXPECT_EQ(made_view().kind, WebViewKind::legacy);
   EXPECT_EQ(made.legacyWebView(), toolkit.made[0]);
   EXPECT_EQ(made.webView(), nullptr);
 
-  const WebPreferences preferences = madeView().preferences();
+  const WebPreferences preferences = made_view().preferences();
   EXPECT_FALSE(preferences.javaScriptEnabled);
   EXPECT_TRUE(preferences.loadsImagesAutomatically);
   EXPECT_FALSE(preferences.plugInsEnabled);
   EXPECT_FALSE(preferences.allowsAirPlayForMediaPlayback);
-  EXPECT_FALSE(madeView().drawsBackground);
-  EXPECT_FALSE(madeView().configuration.canBecomeKeyView);
-  EXPECT_EQ(madeView().mask, flexibleWidth | flexibleHeight);
-  EXPECT_FALSE(madeView().frameLoad.expired());
-  EXPECT_TRUE(madeView().navigation.expired()) << "the legacy view decides its navigations itself";
-  EXPECT_EQ(toolkit.rootView->subviews, std::vector<WebView *>{toolkit.made[0].get()});
-  EXPECT_EQ(platform::DistributedNotificationCenter::defaultCenter().registrationCount(settings.get()), 1u);
+  EXPECT_FALSE(made_view().draws_background);
+  EXPECT_FALSE(made_view().configuration.canBecomeKeyView);
+  EXPECT_EQ(made_view().mask, flexibleWidth | flexibleHeight);
+  EXPECT_FALSE(made_view().frame_load.expired());
+  EXPECT_TRUE(made_view().navigation.expired()) << "the legacy view decides its navigations itself";
+  EXPECT_EQ(toolkit.root_view->subviews, std::vector<WebView *>{toolkit.made[0].get()});
+  EXPECT_EQ(platform::DistributedNotificationCenter::defaultCenter().registration_count(settings.get()), 1u);
 }
 
 TEST_F(ControllerTest, ReleasingTheControllerStopsMonitoring) {
-  loadedController();
-  controllerPointer.reset();
-  EXPECT_EQ(platform::DistributedNotificationCenter::defaultCenter().registrationCount(settings.get()), 0u);
+  loaded_controller();
+  controller_pointer.reset();
+  EXPECT_EQ(platform::DistributedNotificationCenter::defaultCenter().registration_count(settings.get()), 0u);
 }
 
 TEST_F(ControllerTest, ModernViewRunsJavaScriptOnlyWithRawHTMLAndInlineImages) {
   struct Case {
-    bool unsafeHTML, inlineImages, javaScript;
+    bool unsafe_html, inline_images, javascript;
   };
   for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false},
                        Case{false, false, false}}) {
     toolkit.made.clear();
-    controllerPointer.reset();
+    controller_pointer.reset();
     settings->useLegacyPreview = false;
-    settings->unsafeHTMLOption = c.unsafeHTML;
-    settings->inlineImageExtension = c.inlineImages;
-    loadedController();
-    ASSERT_EQ(madeView().kind, WebViewKind::modern);
-    EXPECT_EQ(madeView().configuration.preferences.javaScriptEnabled, c.javaScript)
-        << "unsafeHTML " << c.unsafeHTML << " inline images " << c.inlineImages;
-    EXPECT_FALSE(madeView().configuration.preferences.allowsAirPlayForMediaPlayback);
-    EXPECT_FALSE(madeView().configuration.canBecomeKeyView);
+    settings->unsafeHTMLOption = c.unsafe_html;
+    settings->inlineImageExtension = c.inline_images;
+    loaded_controller();
+    ASSERT_EQ(made_view().kind, WebViewKind::modern);
+    EXPECT_EQ(made_view().configuration.preferences.javaScriptEnabled, c.javascript)
+        << "unsafeHTML " << c.unsafe_html << " inline images " << c.inline_images;
+    EXPECT_FALSE(made_view().configuration.preferences.allowsAirPlayForMediaPlayback);
+    EXPECT_FALSE(made_view().configuration.canBecomeKeyView);
   }
 }
 
 TEST_F(ControllerTest, FrameAndBorderFollowThePlatform) {
   struct Case {
-    bool modern, legacyPreview;
+    bool modern, legacy_preview;
     Rect frame;
     double borderWidth;
-    bool borderColour;
+    bool border_colour;
   };
   const Rect bounds{0, 0, 640, 480};
   for (const Case c : {Case{true, false, bounds, 0, false}, Case{false, false, bounds.insetBy(2, 2), 1, true},
                        Case{true, true, bounds, 0, false}, Case{false, true, bounds.insetBy(2, 2), 0, false}}) {
     toolkit.made.clear();
-    controllerPointer.reset();
+    controller_pointer.reset();
     environment.platform = c.modern ? platform::PlatformVersion::current() : platform::PlatformVersion::legacy();
-    settings->useLegacyPreview = c.legacyPreview;
-    loadedController();
-    SCOPED_TRACE(::testing::Message() << "modern " << c.modern << " legacy preview " << c.legacyPreview);
-    EXPECT_EQ(madeView().frame(), c.frame);
-    EXPECT_EQ(madeView().layer.borderWidth, c.borderWidth);
-    EXPECT_EQ(madeView().layer.borderColor.has_value(), c.borderColour);
-    if (c.borderColour) {
-      EXPECT_EQ(madeView().layer.borderColor->red, kGridColor.red);
+    settings->useLegacyPreview = c.legacy_preview;
+    loaded_controller();
+    SCOPED_TRACE(::testing::Message() << "modern " << c.modern << " legacy preview " << c.legacy_preview);
+    EXPECT_EQ(made_view().frame(), c.frame);
+    EXPECT_EQ(made_view().layer.borderWidth, c.borderWidth);
+    EXPECT_EQ(made_view().layer.borderColor.has_value(), c.border_colour);
+    if (c.border_colour) {
+      EXPECT_EQ(made_view().layer.borderColor->red, kGridColor.red);
     }
   }
 }
 
 TEST_F(ControllerTest, OnlyTheModernPlatformBindsTheLauncher) {
-  EXPECT_EQ(loadedController().launcherService(), launcher);
+  EXPECT_EQ(loaded_controller().launcherService(), launcher);
   controller().viewDidDisappear();
   EXPECT_EQ(controller().launcherService(), nullptr);
 
-  controllerPointer.reset();
+  controller_pointer.reset();
   environment.platform = platform::PlatformVersion::legacy();
-  EXPECT_EQ(loadedController().launcherService(), nullptr);
+  EXPECT_EQ(loaded_controller().launcherService(), nullptr);
 }
 
 TEST_F(ControllerTest, WindowSizeIsZeroWhenNoneIsStored) {
   const fs::path file = document("doc.md", "# Title\n");
-  EXPECT_EQ(loadedController().preferredContentSize(), (rendering::Settings::Size{0, 0}));
+  EXPECT_EQ(loaded_controller().preferredContentSize(), (rendering::Settings::Size{0, 0}));
   std::optional<platform::quicklook::QLPreviewReply> reply;
   controller().providePreview(platform::quicklook::QLFilePreviewRequest(file),
                               [&](const auto &made, const std::optional<Error> &error) {
@@ -116,17 +116,17 @@ TEST_F(ControllerTest, WindowSizeIsZeroWhenNoneIsStored) {
   EXPECT_EQ(reply->contentSize(), (platform::quicklook::ContentSize{0, 0}));
 
   user.write_settings(R"({"ql-window-width": 900, "ql-window-height": 700})");
-  controllerPointer.reset();
+  controller_pointer.reset();
   settings->initFromDefaults();
-  EXPECT_EQ(loadedController().preferredContentSize(), (rendering::Settings::Size{900, 700}));
+  EXPECT_EQ(loaded_controller().preferredContentSize(), (rendering::Settings::Size{900, 700}));
 }
 
 TEST_F(ControllerTest, LegacyPreviewShowsThePrefixWithoutBaseURLAndTheDataEntryDoesNot) {
   settings->useLegacyPreview = true;
   const fs::path file = document("notes/doc.md", "# Title\n\n![x](image.png)\n");
-  loadedController().preparePreviewOfFile(file, recorder());
-  ASSERT_EQ(madeView().loads.size(), 1u);
-  const auto &[html, baseURL] = madeView().loads[0];
+  loaded_controller().preparePreviewOfFile(file, recorder());
+  ASSERT_EQ(made_view().loads.size(), 1u);
+  const auto &[html, baseURL] = made_view().loads[0];
   EXPECT_TRUE(html.starts_with("LEGACY VIEW <!doctype html>")) << html.substr(0, 40);
   EXPECT_FALSE(baseURL);
 
@@ -155,11 +155,11 @@ TEST_F(ControllerTest, DataEntryReloadsTheStoredSettings) {
 TEST_F(ControllerTest, ModernPreviewLoadsWithTheFolderAsBaseURL) {
   settings->useLegacyPreview = false;
   const fs::path file = document("my notes/doc.md", "# Title\n");
-  loadedController().preparePreviewOfFile(file, recorder());
-  ASSERT_EQ(madeView().loads.size(), 1u);
-  EXPECT_FALSE(madeView().loads[0].first.starts_with("LEGACY"));
-  EXPECT_EQ(madeView().loads[0].second, "file://" + (user.folder().path() / "my%20notes").string() + "/");
-  EXPECT_TRUE(madeView().hidden);
+  loaded_controller().preparePreviewOfFile(file, recorder());
+  ASSERT_EQ(made_view().loads.size(), 1u);
+  EXPECT_FALSE(made_view().loads[0].first.starts_with("LEGACY"));
+  EXPECT_EQ(made_view().loads[0].second, "file://" + (user.folder().path() / "my%20notes").string() + "/");
+  EXPECT_TRUE(made_view().hidden);
 }
 
 TEST_F(ControllerTest, TextBundlesPreviewTheirMarkdownFile) {
@@ -191,7 +191,7 @@ TEST_F(ControllerTest, ADocumentThatCannotBeReadIsAnErrorNamingFileAndReason) {
   fs::create_directories(bundle);
   const fs::path locked = document("locked.md", "secret\n");
   fs::permissions(locked, fs::perms::none);
-  const bool rootReadsAnything = ::access(locked.c_str(), R_OK) == 0;
+  const bool root_reads_anything = ::access(locked.c_str(), R_OK) == 0;
   struct Case {
     fs::path url;
     std::string message;
@@ -202,7 +202,7 @@ TEST_F(ControllerTest, ADocumentThatCannotBeReadIsAnErrorNamingFileAndReason) {
       {bundle, "cannot read " + (bundle / "text.markdown").string() + ": No such file or directory"},
       {user.folder().path(), "cannot read " + user.folder().path().string() + ": Is a directory"},
   };
-  if (!rootReadsAnything) cases.push_back({locked, "cannot read " + locked.string() + ": Permission denied"});
+  if (!root_reads_anything) cases.push_back({locked, "cannot read " + locked.string() + ": Permission denied"});
   for (const Case &c : cases) {
     std::optional<Error> failure;
     controller().providePreview(platform::quicklook::QLFilePreviewRequest(c.url),
@@ -226,8 +226,8 @@ TEST_F(ControllerTest, AppearanceFollowsTheInterfaceStyle) {
   };
   for (const Case &c : {Case{std::nullopt, false}, Case{"Light", false}, Case{"Dark", true}, Case{"Blue", true},
                         Case{"light", true}}) {
-    if (c.style) setInterfaceStyle(R"({"AppleInterfaceStyle": ")" + *c.style + R"("})");
-    else setInterfaceStyle(R"({"AppleInterfaceStyle": null})");
+    if (c.style) set_interface_style(R"({"AppleInterfaceStyle": ")" + *c.style + R"("})");
+    else set_interface_style(R"({"AppleInterfaceStyle": null})");
     const std::string page = controller().renderMD(file);
     EXPECT_THAT(page, HasSubstr(c.dark ? "dark-theme-name" : "light-theme-name")) << c.style.value_or("missing");
     EXPECT_THAT(page, Not(HasSubstr(c.dark ? "light-theme-name" : "dark-theme-name"))) << c.style.value_or("missing");

@@ -95,12 +95,12 @@ TEST_F(SettingsMonitoring, RemovingTheFileIsHeard) {
 TEST_F(SettingsMonitoring, StopEndsEveryRegistrationAndNoHandlerRunsAfterIt) {
   auto &center = DistributedNotificationCenter::defaultCenter();
   settings_->stopMonitorChange();  // never started: nothing happens
-  EXPECT_EQ(center.registrationCount(settings_.get()), 0u);
+  EXPECT_EQ(center.registration_count(settings_.get()), 0u);
   settings_->startMonitorChange();
   settings_->startMonitorChange();
-  EXPECT_EQ(center.registrationCount(settings_.get()), 2u);
+  EXPECT_EQ(center.registration_count(settings_.get()), 2u);
   settings_->stopMonitorChange();
-  EXPECT_EQ(center.registrationCount(settings_.get()), 0u);
+  EXPECT_EQ(center.registration_count(settings_.get()), 0u);
 
   user_.write_settings(R"({"syntax_tabs": 8})");
   pump_for(kQuietTime);
@@ -112,7 +112,7 @@ TEST_F(SettingsMonitoring, DestroyingAMonitoringObjectEndsItsRegistrations) {
   const Settings *address = settings_.get();
   settings_->startMonitorChange();
   settings_.reset();
-  EXPECT_EQ(center.registrationCount(address), 0u);
+  EXPECT_EQ(center.registration_count(address), 0u);
   user_.write_settings(R"({"syntax_tabs": 8})");
   pump_for(kQuietTime);  // would crash on a dangling handler
 }

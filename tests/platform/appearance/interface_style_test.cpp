@@ -12,7 +12,7 @@ namespace {
 class InterfaceStyle : public ::testing::Test {
  protected:
   void SetUp() override { environment_.set("GSETTINGS_BACKEND", "memory"); }
-  void writeGlobal(const std::string &json) { folder_.write("home/.config/sorvane/global.json", json); }
+  void write_global(const std::string &json) { folder_.write("home/.config/sorvane/global.json", json); }
 
   testing::TemporaryFolder folder_;
   testing::ScopedEnvironment environment_{folder_.user_environment()};
@@ -31,7 +31,7 @@ TEST_F(InterfaceStyle, GlobalFileDecidesWhenItHasTheKey) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.json);
-    writeGlobal(c.json);
+    write_global(c.json);
     EXPECT_EQ(interface_style(), c.expected);
   }
 }
@@ -49,7 +49,7 @@ TEST_F(InterfaceStyle, DesktopPreferenceForDarkGivesDark) {
   const sorvane::platform::GObjectOwner<GSettings> settings(g_settings_new("org.gnome.desktop.interface"));
   g_settings_set_string(settings.get(), "color-scheme", "prefer-dark");
   EXPECT_EQ(interface_style(), "Dark");
-  writeGlobal(R"({"AppleInterfaceStyle": null})");
+  write_global(R"({"AppleInterfaceStyle": null})");
   EXPECT_EQ(interface_style(), std::nullopt) << "the global file wins";
 }
 

@@ -40,13 +40,15 @@ TEST(UserDefaults, DomainFileFollowsTheConfigFolder) {
   testing::ScopedEnvironment environment;
   environment.set("HOME", "/home/someone");
   environment.set("XDG_CONFIG_HOME", "/elsewhere/config");
-  EXPECT_EQ(UserDefaults::persistentDomainPath("org.example.app"), fs::path("/elsewhere/config/org.example.app.json"));
+  EXPECT_EQ(UserDefaults::persistent_domain_path("org.example.app"),
+            fs::path("/elsewhere/config/org.example.app.json"));
   environment.set("XDG_CONFIG_HOME", "relative/is/ignored");
-  EXPECT_EQ(UserDefaults::persistentDomainPath("org.example.app"), fs::path("/home/someone/.config/org.example.app.json"));
-  EXPECT_FALSE(UserDefaults::persistentDomainPath("../escape").has_value());
-  EXPECT_FALSE(UserDefaults::persistentDomainPath("").has_value());
+  EXPECT_EQ(UserDefaults::persistent_domain_path("org.example.app"),
+            fs::path("/home/someone/.config/org.example.app.json"));
+  EXPECT_FALSE(UserDefaults::persistent_domain_path("../escape").has_value());
+  EXPECT_FALSE(UserDefaults::persistent_domain_path("").has_value());
   environment.unset("HOME");
-  EXPECT_FALSE(UserDefaults::persistentDomainPath("org.example.app").has_value());
+  EXPECT_FALSE(UserDefaults::persistent_domain_path("org.example.app").has_value());
 }
 
 TEST(UserDefaults, WrittenDomainIsReadBackAndReplacesTheOldFile) {
@@ -57,7 +59,7 @@ TEST(UserDefaults, WrittenDomainIsReadBackAndReplacesTheOldFile) {
 
   defaults.setPersistentDomain(DefaultsDomain(nlohmann::json{{"a", 1}, {"b", "two"}}), "org.example.app");
   ASSERT_TRUE(defaults.synchronize()) << "the missing config folder is made";
-  const fs::path file = *UserDefaults::persistentDomainPath("org.example.app");
+  const fs::path file = *UserDefaults::persistent_domain_path("org.example.app");
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   const auto read = defaults.persistentDomain("org.example.app");
   ASSERT_TRUE(read.has_value());

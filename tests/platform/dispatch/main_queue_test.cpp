@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono;
 
-void iterateFor(milliseconds time) {
+void iterate_for(milliseconds time) {
   const auto end = steady_clock::now() + time;
   while (steady_clock::now() < end) g_main_context_iteration(nullptr, FALSE);
 }
@@ -22,19 +22,19 @@ TEST(MainQueue, RunsATaskOnceAfterItsDelayAndThenReleasesIt) {
   auto held = std::make_shared<int>(0);
   std::weak_ptr<int> watch = held;
   const auto start = steady_clock::now();
-  steady_clock::time_point ranAt;
-  mainQueue().asyncAfter(milliseconds(100), [&runs, &ranAt, held] {
+  steady_clock::time_point ran_at;
+  mainQueue().asyncAfter(milliseconds(100), [&runs, &ran_at, held] {
     ++runs;
-    ranAt = steady_clock::now();
+    ran_at = steady_clock::now();
   });
   held.reset();
   EXPECT_FALSE(watch.expired()) << "the queue holds what the task captured";
   EXPECT_EQ(runs, 0) << "never at once";
-  iterateFor(milliseconds(40));
+  iterate_for(milliseconds(40));
   EXPECT_EQ(runs, 0);
-  iterateFor(milliseconds(300));
+  iterate_for(milliseconds(300));
   EXPECT_EQ(runs, 1);
-  EXPECT_GE(ranAt - start, milliseconds(100));
+  EXPECT_GE(ran_at - start, milliseconds(100));
   EXPECT_TRUE(watch.expired());
 }
 

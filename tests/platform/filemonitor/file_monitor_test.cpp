@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // Runs the main loop until `done` or the time is up.
-bool pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 10s) {
+bool pump_until(const std::function<bool()> &done, std::chrono::milliseconds limit = 10s) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -29,8 +29,8 @@ class FileMonitorTest : public ::testing::Test {
  protected:
   void write(const fs::path &file, const std::string &text) const { std::ofstream(file, std::ios::trunc) << text; }
   // The calls heard once the files have long been quiet.
-  int heardAfterQuiet(std::chrono::milliseconds quietTime = FileMonitor::kQuietTime) {
-    pumpUntil([] { return false; }, 10 * quietTime);
+  int heard_after_quiet(std::chrono::milliseconds quiet_time = FileMonitor::kQuietTime) {
+    pump_until([] { return false; }, 10 * quiet_time);
     return heard;
   }
 
@@ -42,17 +42,17 @@ TEST_F(FileMonitorTest, ABurstOfWritesAndARenameOverTheFileAreOneCall) {
   const fs::path file = folder.write("doc.md", "one\n");
   // GIO holds back repeated changes of one file for up to 800 ms; a quiet time
   // longer than that keeps a loaded machine from splitting the burst.
-  const std::chrono::milliseconds quietTime = 1500ms;
-  FileMonitor monitor({file}, [this] { ++heard; }, quietTime);
+  const std::chrono::milliseconds quiet_time = 1500ms;
+  FileMonitor monitor({file}, [this] { ++heard; }, quiet_time);
   for (int i = 0; i < 5; ++i) write(file, "write " + std::to_string(i) + "\n");
   write(folder / "doc.md.new", "saved\n");
   fs::rename(folder / "doc.md.new", file);
-  ASSERT_TRUE(pumpUntil([this] { return heard > 0; }));
-  EXPECT_EQ(heardAfterQuiet(quietTime / 5), 1);
+  ASSERT_TRUE(pump_until([this] { return heard > 0; }));
+  EXPECT_EQ(heard_after_quiet(quiet_time / 5), 1);
 
   // The monitor goes on with the file that replaced the first one.
   write(file, "edited after the rename\n");
-  EXPECT_TRUE(pumpUntil([this] { return heard > 1; }));
+  EXPECT_TRUE(pump_until([this] { return heard > 1; }));
 }
 
 TEST_F(FileMonitorTest, ARemovedFileIsHeardAndSoIsItsReturn) {
@@ -60,11 +60,11 @@ TEST_F(FileMonitorTest, ARemovedFileIsHeardAndSoIsItsReturn) {
   const fs::path other = folder.write("other.md", "one\n");
   FileMonitor monitor({folder / "absent.md", file}, [this] { ++heard; });
   fs::remove(file);
-  ASSERT_TRUE(pumpUntil([this] { return heard == 1; }));
+  ASSERT_TRUE(pump_until([this] { return heard == 1; }));
   write(folder / "absent.md", "here now\n");
-  ASSERT_TRUE(pumpUntil([this] { return heard == 2; }));
+  ASSERT_TRUE(pump_until([this] { return heard == 2; }));
   write(other, "a file nobody watches\n");
-  EXPECT_EQ(heardAfterQuiet(), 2);
+  EXPECT_EQ(heard_after_quiet(), 2);
 }
 
 }  // namespace

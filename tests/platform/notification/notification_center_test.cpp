@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 constexpr const char *kName = "org.example.app-settings-changed";
 
-void pumpFor(GMainContext *context, std::chrono::milliseconds time) {
+void pump_for(GMainContext *context, std::chrono::milliseconds time) {
   const auto deadline = std::chrono::steady_clock::now() + time;
   while (std::chrono::steady_clock::now() < deadline)
     if (!g_main_context_iteration(context, FALSE)) std::this_thread::sleep_for(5ms);
@@ -27,7 +27,7 @@ void pumpFor(GMainContext *context, std::chrono::milliseconds time) {
 class NotificationCenter : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = *DistributedNotificationCenter::carrierFile(kName);
+    file_ = *DistributedNotificationCenter::carrier_file(kName);
     fs::create_directories(file_.parent_path());
   }
   void write(const std::string &text) const { std::ofstream(file_, std::ios::trunc) << text; }
@@ -38,17 +38,17 @@ class NotificationCenter : public ::testing::Test {
 };
 
 TEST_F(NotificationCenter, NameIsCarriedByTheDomainFile) {
-  EXPECT_EQ(file_, UserDefaults::persistentDomainPath("org.example.app"));
-  EXPECT_FALSE(DistributedNotificationCenter::carrierFile("org.example.other-event").has_value());
+  EXPECT_EQ(file_, UserDefaults::persistent_domain_path("org.example.app"));
+  EXPECT_FALSE(DistributedNotificationCenter::carrier_file("org.example.other-event").has_value());
 }
 
 TEST_F(NotificationCenter, BurstOfWritesIsOneNotification) {
   DistributedNotificationCenter center;
   int heard = 0;
   center.addObserver(&heard, kName, [&] { ++heard; });
-  pumpFor(nullptr, 50ms);
+  pump_for(nullptr, 50ms);
   for (int i = 0; i < 5; ++i) write("{\"n\": " + std::to_string(i) + "}");
-  pumpFor(nullptr, 1000ms);
+  pump_for(nullptr, 1000ms);
   EXPECT_EQ(heard, 1);
   center.removeObserver(&heard);
 }
@@ -56,17 +56,17 @@ TEST_F(NotificationCenter, BurstOfWritesIsOneNotification) {
 TEST_F(NotificationCenter, HandlerRunsOnTheThreadThatRegistered) {
   DistributedNotificationCenter center;
   std::atomic<bool> registered = false, heard = false;
-  std::thread::id handlerThread;
+  std::thread::id handler_thread;
   std::thread observer([&] {
     GMainContext *context = g_main_context_new();
     g_main_context_push_thread_default(context);
     center.addObserver(&heard, kName, [&] {
-      handlerThread = std::this_thread::get_id();
+      handler_thread = std::this_thread::get_id();
       heard = true;
     });
     registered = true;
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!heard && std::chrono::steady_clock::now() < deadline) pumpFor(context, 20ms);
+    while (!heard && std::chrono::steady_clock::now() < deadline) pump_for(context, 20ms);
     center.removeObserver(&heard);
     g_main_context_pop_thread_default(context);
     g_main_context_unref(context);
@@ -74,11 +74,11 @@ TEST_F(NotificationCenter, HandlerRunsOnTheThreadThatRegistered) {
   while (!registered) std::this_thread::sleep_for(5ms);
   std::this_thread::sleep_for(50ms);
   write("{}");
-  pumpFor(nullptr, 300ms);  // the default context must not deliver it
-  const std::thread::id observerThread = observer.get_id();
+  pump_for(nullptr, 300ms);  // the default context must not deliver it
+  const std::thread::id observer_thread = observer.get_id();
   observer.join();
   EXPECT_TRUE(heard);
-  EXPECT_EQ(handlerThread, observerThread);
+  EXPECT_EQ(handler_thread, observer_thread);
 }
 
 TEST_F(NotificationCenter, HandlerMayEndItsOwnRegistration) {
@@ -88,13 +88,13 @@ TEST_F(NotificationCenter, HandlerMayEndItsOwnRegistration) {
     ++heard;
     center.removeObserver(&heard);
   });
-  pumpFor(nullptr, 50ms);
+  pump_for(nullptr, 50ms);
   write("{}");
-  pumpFor(nullptr, 500ms);
+  pump_for(nullptr, 500ms);
   write("{\"again\": true}");
-  pumpFor(nullptr, 500ms);
+  pump_for(nullptr, 500ms);
   EXPECT_EQ(heard, 1);
-  EXPECT_EQ(center.registrationCount(&heard), 0u);
+  EXPECT_EQ(center.registration_count(&heard), 0u);
 }
 
 }  // namespace

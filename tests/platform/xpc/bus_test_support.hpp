@@ -17,13 +17,13 @@ namespace sorvane::testing {
 
 // Set by the runner that starts the private bus; without it the test might
 // be on the user's own bus, which it must not change.
-inline bool onPrivateTestBus() {
+inline bool on_private_test_bus() {
   return std::getenv("SORVANE_PRIVATE_TEST_BUS") != nullptr && std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
 }
 
 #define SORVANE_REQUIRE_PRIVATE_TEST_BUS()                                                       \
   do {                                                                                           \
-    if (!::sorvane::testing::onPrivateTestBus()) GTEST_SKIP() << "needs the private test bus (run with ctest)"; \
+    if (!::sorvane::testing::on_private_test_bus()) GTEST_SKIP() << "needs the private test bus (run with ctest)"; \
   } while (false)
 
 template <class Condition>
@@ -39,14 +39,14 @@ bool eventually(Condition condition, std::chrono::milliseconds limit = std::chro
 // The bus daemon's own interface.
 class BusDaemon {
  public:
-  bool nameHasOwner(const std::string &name) {
+  bool name_has_owner(const std::string &name) {
     auto reply = daemon_.call(kInterface, "NameHasOwner", g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"));
     gboolean owned = FALSE;
     if (reply) g_variant_get(reply.get(), "(b)", &owned);
     return owned != FALSE;
   }
 
-  std::optional<guint32> processOf(const std::string &name) {
+  std::optional<guint32> process_of(const std::string &name) {
     auto reply = daemon_.call(kInterface, "GetConnectionUnixProcessID", g_variant_new("(s)", name.c_str()),
                               G_VARIANT_TYPE("(u)"));
     if (!reply) return std::nullopt;
@@ -56,7 +56,7 @@ class BusDaemon {
   }
 
   // The environment of the services the bus starts from now on.
-  void setActivationEnvironment(const std::map<std::string, std::string> &values) {
+  void set_activation_environment(const std::map<std::string, std::string> &values) {
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a{ss}"));
     for (const auto &[name, value] : values) g_variant_builder_add(&builder, "{ss}", name.c_str(), value.c_str());

@@ -33,7 +33,7 @@ struct TestObject : ExportedObject {
 
 // Echo(s)->(s); Serial()->(i) names the connection's object; Ignore()->(s)
 // is never answered; Twice(s)->(s) answers twice; Slow()->(s) answers late.
-Interface testInterface() {
+Interface test_interface() {
   constexpr const char *xml =
       "<node><interface name='org.sorvane.sorvane.ListenerTest'>"
       "<method name='Echo'><arg type='s' direction='in'/><arg type='s' direction='out'/></method>"
@@ -47,13 +47,13 @@ Interface testInterface() {
     if (method == "Echo" || method == "Twice") {
       const gchar *text = nullptr;
       g_variant_get(parameters, "(&s)", &text);
-      reply.returnValue(g_variant_new("(s)", text));
-      if (method == "Twice") reply.returnValue(g_variant_new("(s)", "second"));
+      reply.return_value(g_variant_new("(s)", text));
+      if (method == "Twice") reply.return_value(g_variant_new("(s)", "second"));
     } else if (method == "Serial") {
-      reply.returnValue(g_variant_new("(i)", static_cast<TestObject &>(object).serial));
+      reply.return_value(g_variant_new("(i)", static_cast<TestObject &>(object).serial));
     } else if (method == "Slow") {
       std::this_thread::sleep_for(1500ms);
-      reply.returnValue(g_variant_new("(s)", "late"));
+      reply.return_value(g_variant_new("(s)", "late"));
     }
   });
 }
@@ -67,7 +67,7 @@ class TestDelegate : public ListenerDelegate {
       users.push_back(newConnection.effectiveUserIdentifier());
     }
     if (!accept) return false;
-    newConnection.setExportedInterface(testInterface());
+    newConnection.setExportedInterface(test_interface());
     newConnection.setExportedObject(std::make_shared<TestObject>(++serials));
     newConnection.resume();
     return true;
@@ -101,7 +101,7 @@ class ListenerThread {
     {
       Listener listener(kName, kPath);
       listener.setDelegate(&delegate);
-      listener.setIdleTimeout(idle);
+      listener.set_idle_timeout(idle);
       {
         std::lock_guard lock(mutex_);
         listener_ = &listener;
@@ -125,7 +125,7 @@ class ListenerThread {
 class Client {
  public:
   Client() {
-    connection.setErrorHandler([this](const std::string &error) { errors.push_back(error); });
+    connection.set_error_handler([this](const std::string &error) { errors.push_back(error); });
   }
   std::optional<std::string> text(const char *method, GVariant *arguments = nullptr) {
     auto reply = connection.call(kInterfaceName, method, arguments, G_VARIANT_TYPE("(s)"));
@@ -151,7 +151,7 @@ class ListenerTest : public ::testing::Test {
  protected:
   void SetUp() override { SORVANE_REQUIRE_PRIVATE_TEST_BUS(); }
   bool serving() {
-    return eventually([this] { return bus.nameHasOwner(kName); });
+    return eventually([this] { return bus.name_has_owner(kName); });
   }
   BusDaemon bus;
   TestDelegate delegate;
@@ -200,7 +200,7 @@ TEST_F(ListenerTest, EveryCallIsAnsweredExactlyOnce) {
   ListenerThread listener(delegate);
   ASSERT_TRUE(serving());
   Client client;
-  client.connection.setCallTimeout(20s);
+  client.connection.set_call_timeout(20s);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(client.text("Ignore"), std::nullopt);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "an unanswered call waited for its timeout";
@@ -214,7 +214,7 @@ TEST_F(ListenerTest, ACallGivesUpAfterItsTimeout) {
   ListenerThread listener(delegate);
   ASSERT_TRUE(serving());
   Client client;
-  client.connection.setCallTimeout(200ms);
+  client.connection.set_call_timeout(200ms);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(client.text("Slow"), std::nullopt);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1200ms);
@@ -228,7 +228,7 @@ TEST_F(ListenerTest, AnIdleListenerGivesUpItsNameAndReturns) {
   EXPECT_EQ(client.echo("x"), "x");
   EXPECT_TRUE(eventually([&] { return listener.finished(); }));
   EXPECT_TRUE(listener.served());
-  EXPECT_FALSE(bus.nameHasOwner(kName));
+  EXPECT_FALSE(bus.name_has_owner(kName));
 }
 
 TEST_F(ListenerTest, ASecondListenerForATakenNameDoesNotServe) {
@@ -245,7 +245,7 @@ TEST_F(ListenerTest, FailuresReachTheClientsErrorHandler) {
   Client absent;
   ServiceConnection nobody("org.sorvane.sorvane.Nobody", "/org/sorvane/sorvane/nobody");
   std::vector<std::string> errors;
-  nobody.setErrorHandler([&errors](const std::string &error) { errors.push_back(error); });
+  nobody.set_error_handler([&errors](const std::string &error) { errors.push_back(error); });
   EXPECT_FALSE(nobody.call(kInterfaceName, "Echo", g_variant_new("(s)", "x"), G_VARIANT_TYPE("(s)")));
   EXPECT_EQ(errors.size(), 1u);
 

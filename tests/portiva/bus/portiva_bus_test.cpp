@@ -29,7 +29,7 @@ class PortivaBus : public ::testing::Test {
   void startServicesWith(const std::string &idleMilliseconds) {
     auto environment = browser_.environment();
     environment["SORVANE_PORTIVA_IDLE_MILLISECONDS"] = idleMilliseconds;
-    bus_.setActivationEnvironment(environment);
+    bus_.set_activation_environment(environment);
   }
 
   std::vector<std::string> recordedWhenItHolds(std::size_t count) const { return browser_.recorded_when_it_holds(count); }
@@ -44,7 +44,7 @@ class PortivaBus : public ::testing::Test {
 };
 
 TEST_F(PortivaBus, StartsOnTheFirstCallAndOpensAWebAddressWithTheUsersHandler) {
-  ASSERT_FALSE(bus_.nameHasOwner(kPortivaServiceName));
+  ASSERT_FALSE(bus_.name_has_owner(kPortivaServiceName));
   std::vector<std::string> errors;
   PortivaProxy proxy = proxyNotingErrors(errors);
   // Characters a shell would act on reach the handler as they are.
@@ -108,7 +108,7 @@ TEST_F(PortivaBus, QuitsWhenIdleAndTheNextCallStartsItAgain) {
   startServicesWith("300");
   PortivaProxy proxy;
   ASSERT_TRUE(proxy.open("https://example.org/before"));
-  EXPECT_TRUE(eventually([&] { return !bus_.nameHasOwner(kPortivaServiceName); }))
+  EXPECT_TRUE(eventually([&] { return !bus_.name_has_owner(kPortivaServiceName); }))
       << "the service is still running after its idle time";
   EXPECT_TRUE(proxy.open("https://example.org/after"));
   EXPECT_EQ(recordedWhenItHolds(2), (std::vector<std::string>{"https://example.org/before",
@@ -119,13 +119,13 @@ TEST_F(PortivaBus, StaysWhileCallsComeSoonerThanItsIdleTime) {
   startServicesWith("1500");
   PortivaProxy proxy;
   ASSERT_TRUE(proxy.open("https://example.org/0"));
-  const auto pid = bus_.processOf(kPortivaServiceName);
+  const auto pid = bus_.process_of(kPortivaServiceName);
   ASSERT_TRUE(pid);
   for (int i = 1; i <= 4; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_FALSE(proxy.open(kUnhandledURL));
   }
-  EXPECT_EQ(bus_.processOf(kPortivaServiceName), pid) << "the service restarted although it was in use";
+  EXPECT_EQ(bus_.process_of(kPortivaServiceName), pid) << "the service restarted although it was in use";
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ using ::testing::StartsWith;
 const fs::path kFixtures = SORVANE_TEST_FIXTURES;
 
 // Runs the main loop until `done` or the time is up.
-bool spinUntil(const std::function<bool()> &done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+bool spin_until(const std::function<bool()> &done, std::chrono::seconds limit = std::chrono::seconds(30)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -63,14 +63,14 @@ std::string evaluate(WebKitWebView *view, const std::string &script) {
         out.done = true;
       },
       &result);
-  spinUntil([&] { return result.done; });
+  spin_until([&] { return result.done; });
   return result.text;
 }
 
-std::string pageText(WebKitWebView *view) { return evaluate(view, "document.body ? document.body.innerText : ''"); }
+std::string page_text(WebKitWebView *view) { return evaluate(view, "document.body ? document.body.innerText : ''"); }
 
-bool showsText(WebKitWebView *view, const std::string &text) {
-  return spinUntil([&] { return pageText(view).find(text) != std::string::npos; });
+bool shows_text(WebKitWebView *view, const std::string &text) {
+  return spin_until([&] { return page_text(view).find(text) != std::string::npos; });
 }
 
 // A press and release of the first button, as the X server would deliver a
@@ -82,18 +82,18 @@ void click(WebKitWebView *view, const std::string &selector) {
   int x = 0, y = 0;
   ASSERT_EQ(std::sscanf(rect.c_str(), "%d %d", &x, &y), 2) << "no " << selector << " on the page";
   GtkWidget *toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
-  int windowX = 0, windowY = 0;
-  ASSERT_TRUE(gtk_widget_translate_coordinates(GTK_WIDGET(view), toplevel, x, y, &windowX, &windowY));
+  int window_x = 0, window_y = 0;
+  ASSERT_TRUE(gtk_widget_translate_coordinates(GTK_WIDGET(view), toplevel, x, y, &window_x, &window_y));
   GdkWindow *window = gtk_widget_get_window(toplevel);
-  gdk_test_simulate_button(window, windowX, windowY, 1, GdkModifierType(0), GDK_BUTTON_PRESS);
-  gdk_test_simulate_button(window, windowX, windowY, 1, GDK_BUTTON1_MASK, GDK_BUTTON_RELEASE);
+  gdk_test_simulate_button(window, window_x, window_y, 1, GdkModifierType(0), GDK_BUTTON_PRESS);
+  gdk_test_simulate_button(window, window_x, window_y, 1, GDK_BUTTON1_MASK, GDK_BUTTON_RELEASE);
 }
 
 struct Snapshot {
-  int width = 0, height = 0, darkPixels = 0, lightPixels = 0;
+  int width = 0, height = 0, dark_pixels = 0, light_pixels = 0;
 };
 
-Snapshot snapshotOf(WebKitWebView *view) {
+Snapshot snapshot_of(WebKitWebView *view) {
   cairo_surface_t *surface = nullptr;
   bool done = false;
   struct Wait {
@@ -108,7 +108,7 @@ Snapshot snapshotOf(WebKitWebView *view) {
         *w->done = true;
       },
       &wait);
-  spinUntil([&] { return done; });
+  spin_until([&] { return done; });
   Snapshot shot;
   if (surface == nullptr) return shot;
   cairo_surface_flush(surface);
@@ -120,8 +120,8 @@ Snapshot snapshotOf(WebKitWebView *view) {
     for (int x = 0; x < shot.width; x += 2) {
       const unsigned char *pixel = data + y * stride + x * 4;  // B, G, R, A
       const int level = (pixel[0] + pixel[1] + pixel[2]) / 3;
-      if (pixel[3] > 200 && level < 80) ++shot.darkPixels;
-      if (pixel[3] > 200 && level > 230) ++shot.lightPixels;
+      if (pixel[3] > 200 && level < 80) ++shot.dark_pixels;
+      if (pixel[3] > 200 && level > 230) ++shot.light_pixels;
     }
   }
   cairo_surface_destroy(surface);
@@ -132,13 +132,13 @@ Snapshot snapshotOf(WebKitWebView *view) {
 // before any handler decides them.
 class NavigationWatch {
  public:
-  NavigationWatch() : viewClass_(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW)) {
+  NavigationWatch() : view_class_(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW)) {
     signal_ = g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
     hook_ = g_signal_add_emission_hook(signal_, 0, &NavigationWatch::seen, this, nullptr);
   }
   ~NavigationWatch() {
     g_signal_remove_emission_hook(signal_, hook_);
-    g_type_class_unref(viewClass_);
+    g_type_class_unref(view_class_);
   }
   const std::vector<std::string> &asked() const { return asked_; }
 
@@ -153,7 +153,7 @@ class NavigationWatch {
     }
     return TRUE;
   }
-  gpointer viewClass_;  // its signals exist while the class does
+  gpointer view_class_;  // its signals exist while the class does
   guint signal_ = 0;
   gulong hook_ = 0;
   std::vector<std::string> asked_;
@@ -167,8 +167,8 @@ class PreviewWindowTest : public ::testing::Test {
     // desktop it was started on.
     static const sorvane::testing::RecordingBrowser shared;
     browser = &shared;
-    bus.setActivationEnvironment(browser->environment());
-    opensBefore = browser->recorded().size();
+    bus.set_activation_environment(browser->environment());
+    opens_before = browser->recorded().size();
     settings = rendering::SettingsTestAccess::make(true);
     settings->setResourceBundle(*platform::Bundle::open(fs::path(SORVANE_APP_DIR) / "Contents" / "Resources"));
     environment.toolkit = &toolkit;
@@ -179,33 +179,33 @@ class PreviewWindowTest : public ::testing::Test {
   // to complete.
   std::unique_ptr<PreviewWindow> open(const fs::path &file) {
     auto window = std::make_unique<PreviewWindow>(PreviewViewController::make(environment));
-    window->previewFollowing(file, [this](const std::optional<platform::quicklook::Error> &error) {
+    window->preview_following(file, [this](const std::optional<platform::quicklook::Error> &error) {
       ++completions;
       if (error) failures.push_back(error->localizedDescription);
     });
-    EXPECT_TRUE(spinUntil([this] { return completions > 0; })) << "the page never finished loading";
+    EXPECT_TRUE(spin_until([this] { return completions > 0; })) << "the page never finished loading";
     return window;
   }
 
   // What this test opened. The views decide on the main loop, so it runs
   // while the browser is awaited.
-  std::vector<std::string> recordedWhenItHolds(std::size_t count) {
-    spinUntil([&] { return browser->recorded().size() >= opensBefore + count; });
+  std::vector<std::string> recorded_when_it_holds(std::size_t count) {
+    spin_until([&] { return browser->recorded().size() >= opens_before + count; });
     const auto all = browser->recorded();
-    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(opensBefore, all.size())), all.end()};
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(opens_before, all.size())), all.end()};
   }
 
-  static WebKitWebView *shownView(const PreviewWindow &window) {
+  static WebKitWebView *shown_view(const PreviewWindow &window) {
     auto *view = dynamic_cast<GtkWebView *>(window.controller().webView().get());
     EXPECT_NE(view, nullptr);
     if (view == nullptr) return nullptr;
-    EXPECT_TRUE(spinUntil([&] { return !view->isHidden(); }));
-    return view->webkitView();
+    EXPECT_TRUE(spin_until([&] { return !view->isHidden(); }));
+    return view->webkit_view();
   }
 
   sorvane::testing::TemporaryUser user;
   const sorvane::testing::RecordingBrowser *browser = nullptr;
-  std::size_t opensBefore = 0;
+  std::size_t opens_before = 0;
   sorvane::testing::BusDaemon bus;
   std::unique_ptr<Settings> settings;
   platform::webview::GtkToolkit toolkit;
@@ -216,23 +216,23 @@ class PreviewWindowTest : public ::testing::Test {
 
 TEST_F(PreviewWindowTest, ShowsThePageAloneWithTheDrawingBesideIt) {
   auto window = open(kFixtures / "page.md");
-  WebKitWebView *view = shownView(*window);
+  WebKitWebView *view = shown_view(*window);
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(failures.empty());
-  EXPECT_THAT(pageText(view), StartsWith("MMMMMMMMMMMMMMMM")) << "nothing stands above the page";
-  EXPECT_TRUE(spinUntil([&] { return evaluate(view, "String(document.images[0].naturalWidth)") == "120"; }))
+  EXPECT_THAT(page_text(view), StartsWith("MMMMMMMMMMMMMMMM")) << "nothing stands above the page";
+  EXPECT_TRUE(spin_until([&] { return evaluate(view, "String(document.images[0].naturalWidth)") == "120"; }))
       << "the drawing next to the document loads through the page's folder";
 }
 
 TEST_F(PreviewWindowTest, AClickedWebLinkOpensInTheBrowserAndTheDocumentStays) {
   auto window = open(kFixtures / "page.md");
-  WebKitWebView *view = shownView(*window);
+  WebKitWebView *view = shown_view(*window);
   ASSERT_NE(view, nullptr);
   const std::string address = webkit_web_view_get_uri(view);
   click(view, "a");
-  EXPECT_EQ(recordedWhenItHolds(1), std::vector<std::string>{"https://example.org/100%"});
+  EXPECT_EQ(recorded_when_it_holds(1), std::vector<std::string>{"https://example.org/100%"});
   EXPECT_EQ(webkit_web_view_get_uri(view), address);
-  EXPECT_THAT(pageText(view), HasSubstr("Some text with a web link in it."));
+  EXPECT_THAT(page_text(view), HasSubstr("Some text with a web link in it."));
 }
 
 TEST_F(PreviewWindowTest, ALinkToAHeadingScrollsThePage) {
@@ -240,12 +240,12 @@ TEST_F(PreviewWindowTest, ALinkToAHeadingScrollsThePage) {
   for (int line = 0; line < 200; ++line) text += "Line " + std::to_string(line) + "\n\n";
   const fs::path file = user.folder().write("long.md", text + "## Far below\n");
   auto window = open(file);
-  WebKitWebView *view = shownView(*window);
+  WebKitWebView *view = shown_view(*window);
   ASSERT_NE(view, nullptr);
   click(view, "a");
-  EXPECT_TRUE(spinUntil([&] { return evaluate(view, "String(window.scrollY > 1000)") == "true"; }));
-  EXPECT_THAT(pageText(view), StartsWith("Down to the end"));
-  EXPECT_EQ(recordedWhenItHolds(0), std::vector<std::string>{});
+  EXPECT_TRUE(spin_until([&] { return evaluate(view, "String(window.scrollY > 1000)") == "true"; }));
+  EXPECT_THAT(page_text(view), StartsWith("Down to the end"));
+  EXPECT_EQ(recorded_when_it_holds(0), std::vector<std::string>{});
 }
 
 TEST_F(PreviewWindowTest, NeitherARefreshNorAScriptReplacesThePage) {
@@ -264,19 +264,19 @@ TEST_F(PreviewWindowTest, NeitherARefreshNorAScriptReplacesThePage) {
     const fs::path file = user.folder().write("leaving.md", c.html + "\n\nThe document.\n");
     NavigationWatch navigations;
     auto window = open(file);
-    WebKitWebView *view = shownView(*window);
+    WebKitWebView *view = shown_view(*window);
     ASSERT_NE(view, nullptr);
     const std::string address = webkit_web_view_get_uri(view);
-    EXPECT_TRUE(spinUntil([&] {
+    EXPECT_TRUE(spin_until([&] {
       const auto &asked = navigations.asked();
       return std::find(asked.begin(), asked.end(), c.target) != asked.end();
     })) << "the page never asked to leave";
-    EXPECT_TRUE(spinUntil([&] { return !webkit_web_view_is_loading(view); }));
+    EXPECT_TRUE(spin_until([&] { return !webkit_web_view_is_loading(view); }));
     EXPECT_EQ(webkit_web_view_get_uri(view), address);
-    EXPECT_THAT(pageText(view), HasSubstr("The document."));
+    EXPECT_THAT(page_text(view), HasSubstr("The document."));
     completions = 0;
   }
-  EXPECT_EQ(browser->recorded().size(), opensBefore) << "nobody clicked a link";
+  EXPECT_EQ(browser->recorded().size(), opens_before) << "nobody clicked a link";
 }
 
 TEST_F(PreviewWindowTest, AnEditedFileShowsItsNewTextWhereTheReaderWas) {
@@ -284,16 +284,16 @@ TEST_F(PreviewWindowTest, AnEditedFileShowsItsNewTextWhereTheReaderWas) {
   for (int line = 0; line < 200; ++line) text += "Line " + std::to_string(line) + "\n\n";
   const fs::path file = user.folder().write("notes.md", text);
   auto window = open(file);
-  WebKitWebView *view = shownView(*window);
+  WebKitWebView *view = shown_view(*window);
   ASSERT_NE(view, nullptr);
   evaluate(view, "window.scrollTo(0, 600)");
-  ASSERT_TRUE(spinUntil([&] { return evaluate(view, "String(window.scrollY)") == "600"; }));
+  ASSERT_TRUE(spin_until([&] { return evaluate(view, "String(window.scrollY)") == "600"; }));
 
   // Saved as editors save: a new file renamed over the old one.
   const fs::path saved = user.folder().write("notes.md.new", "# Second version\n\n" + text.substr(17));
   fs::rename(saved, file);
-  EXPECT_TRUE(showsText(view, "Second version"));
-  EXPECT_TRUE(spinUntil([&] { return evaluate(view, "String(window.scrollY)") == "600"; }))
+  EXPECT_TRUE(shows_text(view, "Second version"));
+  EXPECT_TRUE(spin_until([&] { return evaluate(view, "String(window.scrollY)") == "600"; }))
       << "the reader keeps their place";
 
   // Written in place, in several pieces: the last piece shows.
@@ -303,44 +303,44 @@ TEST_F(PreviewWindowTest, AnEditedFileShowsItsNewTextWhereTheReaderWas) {
     out.flush();
     out << "version\n";
   }
-  EXPECT_TRUE(showsText(view, "Third version"));
+  EXPECT_TRUE(shows_text(view, "Third version"));
   EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(PreviewWindowTest, ChangedSettingsRenderThePageAgain) {
   const fs::path file = user.folder().write("plain.md", "~~struck~~\n");
   auto window = open(file);
-  WebKitWebView *view = shownView(*window);
+  WebKitWebView *view = shown_view(*window);
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(evaluate(view, "String(document.querySelectorAll('del').length)"), "1");
   user.write_settings(R"({"strikethrough": false})");
-  EXPECT_TRUE(spinUntil([&] { return evaluate(view, "String(document.querySelectorAll('del').length)") == "0"; }));
+  EXPECT_TRUE(spin_until([&] { return evaluate(view, "String(document.querySelectorAll('del').length)") == "0"; }));
 }
 
 TEST_F(PreviewWindowTest, AMissingFileSaysSoAndShowsOnceItIsThere) {
   const fs::path file = user.folder().path() / "later.md";
   auto window = open(file);
-  WebKitWebView *view = shownView(*window);
+  WebKitWebView *view = shown_view(*window);
   ASSERT_NE(view, nullptr);
   const std::string message = "cannot read " + file.string() + ": No such file or directory";
   EXPECT_EQ(failures, std::vector<std::string>{message});
-  EXPECT_TRUE(showsText(view, message));
+  EXPECT_TRUE(shows_text(view, message));
 
   user.folder().write("later.md", "Here at last.\n");
-  EXPECT_TRUE(showsText(view, "Here at last."));
+  EXPECT_TRUE(shows_text(view, "Here at last."));
 }
 
 TEST_F(PreviewWindowTest, CtrlWClosesTheWindowAndNothingIsLeftBehind) {
   for (const guint key : {GDK_KEY_w, GDK_KEY_q}) {
     auto window = open(kFixtures / "page.md");
-    ASSERT_NE(shownView(*window), nullptr);
+    ASSERT_NE(shown_view(*window), nullptr);
     GdkWindow *shown = gtk_widget_get_window(GTK_WIDGET(window->window()));
     gdk_test_simulate_key(shown, -1, -1, key, GDK_CONTROL_MASK, GDK_KEY_PRESS);
     gdk_test_simulate_key(shown, -1, -1, key, GDK_CONTROL_MASK, GDK_KEY_RELEASE);
-    EXPECT_TRUE(spinUntil([&] { return window->window() == nullptr; })) << gdk_keyval_name(key);
+    EXPECT_TRUE(spin_until([&] { return window->window() == nullptr; })) << gdk_keyval_name(key);
     // The controller and its views go after the window; criticals are fatal here.
     window.reset();
-    spinUntil([] { return !g_main_context_pending(nullptr); });
+    spin_until([] { return !g_main_context_pending(nullptr); });
     completions = 0;
   }
 }
@@ -350,47 +350,48 @@ TEST_F(PreviewWindowTest, LegacyViewShowsItsMarkerAboveThePage) {
   auto window = open(kFixtures / "page.md");
   auto *view = dynamic_cast<GtkWebView *>(window->controller().legacyWebView().get());
   ASSERT_NE(view, nullptr);
-  EXPECT_TRUE(showsText(view->webkitView(), "LEGACY VIEW"));
-  const Snapshot shot = snapshotOf(view->webkitView());
+  EXPECT_TRUE(shows_text(view->webkit_view(), "LEGACY VIEW"));
+  const Snapshot shot = snapshot_of(view->webkit_view());
   EXPECT_GT(shot.width, 400);
-  EXPECT_GT(shot.darkPixels, 200) << "the heading's letters";
-  EXPECT_GT(shot.lightPixels, shot.darkPixels) << "the page's background";
+  EXPECT_GT(shot.dark_pixels, 200) << "the heading's letters";
+  EXPECT_GT(shot.light_pixels, shot.dark_pixels) << "the page's background";
   EXPECT_EQ(completions, 1);
 }
 
 TEST_F(PreviewWindowTest, DarkDesktopGivesADarkPage) {
   user.folder().write("home/.config/sorvane/global.json", R"({"AppleInterfaceStyle": "Dark"})");
-  followDesktopInterfaceStyle();
+  follow_desktop_interface_style();
   auto window = open(kFixtures / "page.md");
-  WebKitWebView *view = shownView(*window);
+  WebKitWebView *view = shown_view(*window);
   ASSERT_NE(view, nullptr);
-  const Snapshot shot = snapshotOf(view);
-  EXPECT_GT(shot.darkPixels, shot.lightPixels) << "the page's background follows the dark desktop";
+  const Snapshot shot = snapshot_of(view);
+  EXPECT_GT(shot.dark_pixels, shot.light_pixels) << "the page's background follows the dark desktop";
   user.folder().write("home/.config/sorvane/global.json", R"({"AppleInterfaceStyle": null})");
-  followDesktopInterfaceStyle();
+  follow_desktop_interface_style();
 }
 
 TEST_F(PreviewWindowTest, WebViewsNeverLetPagesReachOtherFilesOrOpenWindows) {
   struct Case {
-    bool legacy, unsafeHTML, pageScripts;
+    bool legacy, unsafe_html, page_scripts;
   };
   for (const Case c : {Case{true, true, false}, Case{false, false, false}, Case{false, true, true}}) {
     settings->useLegacyPreview = c.legacy;
-    settings->unsafeHTMLOption = c.unsafeHTML;
+    settings->unsafeHTMLOption = c.unsafe_html;
     auto controller = PreviewViewController::make(environment);
     controller->loadView();
     auto *view = dynamic_cast<GtkWebView *>(c.legacy ? controller->legacyWebView().get() : controller->webView().get());
     ASSERT_NE(view, nullptr);
-    gboolean fileAccess = TRUE, universalAccess = TRUE, windows = TRUE, pageScripts = FALSE;
-    g_object_get(webkit_web_view_get_settings(view->webkitView()), "allow-file-access-from-file-urls", &fileAccess,
-                 "allow-universal-access-from-file-urls", &universalAccess, "javascript-can-open-windows-automatically",
-                 &windows, "enable-javascript-markup", &pageScripts, nullptr);
-    SCOPED_TRACE(::testing::Message() << "legacy " << c.legacy << " unsafe HTML " << c.unsafeHTML);
-    EXPECT_FALSE(fileAccess);
-    EXPECT_FALSE(universalAccess);
+    gboolean file_access = TRUE, universal_access = TRUE, windows = TRUE, page_scripts = FALSE;
+    g_object_get(webkit_web_view_get_settings(view->webkit_view()), "allow-file-access-from-file-urls", &file_access,
+                 "allow-universal-access-from-file-urls", &universal_access,
+                 "javascript-can-open-windows-automatically", &windows, "enable-javascript-markup", &page_scripts,
+                 nullptr);
+    SCOPED_TRACE(::testing::Message() << "legacy " << c.legacy << " unsafe HTML " << c.unsafe_html);
+    EXPECT_FALSE(file_access);
+    EXPECT_FALSE(universal_access);
     EXPECT_FALSE(windows);
-    EXPECT_EQ(pageScripts != FALSE, c.pageScripts);
-    EXPECT_FALSE(gtk_widget_get_can_focus(GTK_WIDGET(view->webkitView())));
+    EXPECT_EQ(page_scripts != FALSE, c.page_scripts);
+    EXPECT_FALSE(gtk_widget_get_can_focus(GTK_WIDGET(view->webkit_view())));
   }
 }
 
@@ -407,8 +408,8 @@ void collect(GtkWidget *widget, std::vector<std::string> &labels, WebKitWebView 
 TEST_F(PreviewWindowTest, AboutWindowSendsCreditLinksToTheBrowserAndClosesOnCancel) {
   // The test program lives outside the application folder, so its bundle is
   // named here; the colours and engines are the desktop's.
-  AboutSources sources = desktopAboutSources();
-  sources.infoDictionary = [] { return infoDictionary(platform::Bundle::open(SORVANE_APP_DIR)); };
+  AboutSources sources = desktop_about_sources();
+  sources.infoDictionary = [] { return info_dictionary(platform::Bundle::open(SORVANE_APP_DIR)); };
   AboutViewController content(sources);
   AboutWindowController about;
   about.loadWindow(content);
@@ -423,15 +424,15 @@ TEST_F(PreviewWindowTest, AboutWindowSendsCreditLinksToTheBrowserAndClosesOnCanc
   })) << "the build's information is found";
 
   ASSERT_NE(credits, nullptr);
-  ASSERT_TRUE(showsText(credits, "Libraries"));
+  ASSERT_TRUE(shows_text(credits, "Libraries"));
   const std::string link = evaluate(credits, "document.querySelector('a[href^=\"http\"]').href");
   ASSERT_THAT(link, StartsWith("http"));
   click(credits, "a[href^=\"http\"]");
-  EXPECT_EQ(recordedWhenItHolds(1), std::vector<std::string>{link});
-  EXPECT_THAT(pageText(credits), HasSubstr("Libraries")) << "the credits stay in the window";
+  EXPECT_EQ(recorded_when_it_holds(1), std::vector<std::string>{link});
+  EXPECT_THAT(page_text(credits), HasSubstr("Libraries")) << "the credits stay in the window";
 
   about.cancel(nullptr);
-  EXPECT_TRUE(spinUntil([&] { return about.window() == nullptr; }));
+  EXPECT_TRUE(spin_until([&] { return about.window() == nullptr; }));
 }
 
 }  // namespace
