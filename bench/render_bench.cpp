@@ -26,7 +26,7 @@ std::string document(int sections, bool with_code) {
   return text;
 }
 
-Settings &benchmarkSettings() {
+Settings &benchmark_settings() {
   static Settings &settings = [] () -> Settings & {
     const auto home = std::filesystem::temp_directory_path() / "sorvane-render-bench";
     std::filesystem::create_directories(home);
@@ -39,8 +39,8 @@ Settings &benchmarkSettings() {
   return settings;
 }
 
-void renderPage(benchmark::State &state, bool with_code) {
-  Settings &settings = benchmarkSettings();
+void render_page(benchmark::State &state, bool with_code) {
+  Settings &settings = benchmark_settings();
   const std::string text = document(static_cast<int>(state.range(0)), with_code);
   for (auto _ : state) {
     const std::string body = settings.render(text, "bench.md", Appearance::light, "/tmp");
@@ -49,8 +49,8 @@ void renderPage(benchmark::State &state, bool with_code) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_PageWithoutCode(benchmark::State &state) { renderPage(state, false); }
-void BM_PageWithCodeBlocks(benchmark::State &state) { renderPage(state, true); }
+void BM_PageWithoutCode(benchmark::State &state) { render_page(state, false); }
+void BM_PageWithCodeBlocks(benchmark::State &state) { render_page(state, true); }
 
 BENCHMARK(BM_PageWithoutCode)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageWithCodeBlocks)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);

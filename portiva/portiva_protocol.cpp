@@ -38,7 +38,7 @@ void dispatch_portiva(ExportedObject &object, const std::string &method, GVarian
 
 }  // namespace
 
-Interface PortivaProtocol::xpcInterface() { return Interface(kIntrospection, kPortivaInterfaceName, &dispatch_portiva); }
+Interface PortivaProtocol::xpc_interface() { return Interface(kIntrospection, kPortivaInterfaceName, &dispatch_portiva); }
 
 PortivaProxy::PortivaProxy(ServiceConnection::ErrorHandler errorHandler)
     : connection_(kPortivaServiceName, kPortivaObjectPath) {

@@ -24,7 +24,7 @@ class PortivaProtocol : public platform::xpc::ExportedObject {
   // `withReply` is answered once, true when the URL was opened.
   virtual void open(const std::string &url, OpenReply withReply) = 0;
 
-  static platform::xpc::Interface xpcInterface();
+  static platform::xpc::Interface xpc_interface();
 };
 
 // A synchronous proxy of the service: each call waits for the answer. When

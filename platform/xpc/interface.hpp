@@ -1,6 +1,6 @@
 // What a connection exports: one bus interface described by its introspection
 // data, and the dispatcher that turns each call of it into a call of the
-// exported object. A protocol makes its own with a static `xpcInterface()`.
+// exported object. A protocol makes its own with a static `xpc_interface()`.
 #pragma once
 
 #include "platform/xpc/reply.hpp"
@@ -32,7 +32,7 @@ class Interface {
 
   template <class Protocol>
   static Interface withProtocol() {
-    return Protocol::xpcInterface();
+    return Protocol::xpc_interface();
   }
 
   const std::string &name() const { return name_; }

@@ -21,7 +21,7 @@ struct Recorder {
   }
 };
 
-std::vector<bool> repliesOf(PortivaService &service, const std::string &url) {
+std::vector<bool> replies_of(PortivaService &service, const std::string &url) {
   std::vector<bool> replies;
   service.open(url, [&replies](bool opened) { replies.push_back(opened); });
   return replies;
@@ -32,7 +32,7 @@ TEST(PortivaService, OpensForItsOwnUserAndRepliesOnceWithTheOpenersAnswer) {
     Recorder recorder;
     recorder.answer = answer;
     PortivaService service(::geteuid(), recorder.opener());
-    EXPECT_EQ(repliesOf(service, "https://example.org/"), std::vector<bool>{answer});
+    EXPECT_EQ(replies_of(service, "https://example.org/"), std::vector<bool>{answer});
     EXPECT_EQ(recorder.opened, std::vector<std::string>{"https://example.org/"});
   }
 }
@@ -41,7 +41,7 @@ TEST(PortivaService, RepliesFalseWithoutOpeningForAForeignOrUnknownUser) {
   for (std::optional<uid_t> caller : {std::optional<uid_t>(::geteuid() + 1), std::optional<uid_t>()}) {
     Recorder recorder;
     PortivaService service(caller, recorder.opener());
-    EXPECT_EQ(repliesOf(service, "https://example.org/"), std::vector<bool>{false});
+    EXPECT_EQ(replies_of(service, "https://example.org/"), std::vector<bool>{false});
     EXPECT_TRUE(recorder.opened.empty());
   }
 }
@@ -50,7 +50,7 @@ TEST(PortivaService, RepliesFalseWithoutOpeningARefusedURL) {
   Recorder recorder;
   PortivaService service(::geteuid(), recorder.opener());
   for (const std::string url : {"file:///etc/passwd", "javascript:alert(1)", "example.org", "https://a b/"}) {
-    EXPECT_EQ(repliesOf(service, url), std::vector<bool>{false}) << url;
+    EXPECT_EQ(replies_of(service, url), std::vector<bool>{false}) << url;
   }
   EXPECT_TRUE(recorder.opened.empty());
 }

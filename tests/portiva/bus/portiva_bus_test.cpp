@@ -23,18 +23,18 @@ class PortivaBus : public ::testing::Test {
   void SetUp() override {
     SORVANE_REQUIRE_PRIVATE_TEST_BUS();
     secret_ = browser_.folder().write("secret.txt", "not for the web\n");
-    startServicesWith("60000");
+    start_services_with("60000");
   }
 
-  void startServicesWith(const std::string &idleMilliseconds) {
+  void start_services_with(const std::string &idle_milliseconds) {
     auto environment = browser_.environment();
-    environment["SORVANE_PORTIVA_IDLE_MILLISECONDS"] = idleMilliseconds;
+    environment["SORVANE_PORTIVA_IDLE_MILLISECONDS"] = idle_milliseconds;
     bus_.set_activation_environment(environment);
   }
 
-  std::vector<std::string> recordedWhenItHolds(std::size_t count) const { return browser_.recorded_when_it_holds(count); }
+  std::vector<std::string> recorded_when_it_holds(std::size_t count) const { return browser_.recorded_when_it_holds(count); }
 
-  static PortivaProxy proxyNotingErrors(std::vector<std::string> &errors) {
+  static PortivaProxy proxy_noting_errors(std::vector<std::string> &errors) {
     return PortivaProxy([&errors](const std::string &error) { errors.push_back(error); });
   }
 
@@ -46,17 +46,17 @@ class PortivaBus : public ::testing::Test {
 TEST_F(PortivaBus, StartsOnTheFirstCallAndOpensAWebAddressWithTheUsersHandler) {
   ASSERT_FALSE(bus_.name_has_owner(kPortivaServiceName));
   std::vector<std::string> errors;
-  PortivaProxy proxy = proxyNotingErrors(errors);
+  PortivaProxy proxy = proxy_noting_errors(errors);
   // Characters a shell would act on reach the handler as they are.
   const std::string url = "https://example.org/a;b$(touch%20x)'c&d=1#top";
   EXPECT_TRUE(proxy.open(url));
   EXPECT_TRUE(errors.empty()) << errors.front();
-  EXPECT_EQ(recordedWhenItHolds(1), std::vector<std::string>{url});
+  EXPECT_EQ(recorded_when_it_holds(1), std::vector<std::string>{url});
 }
 
 TEST_F(PortivaBus, ASchemeWithoutHandlerAnswersFalse) {
   std::vector<std::string> errors;
-  PortivaProxy proxy = proxyNotingErrors(errors);
+  PortivaProxy proxy = proxy_noting_errors(errors);
   EXPECT_FALSE(proxy.open(kUnhandledURL));
   EXPECT_TRUE(errors.empty()) << "the service answered, it did not fail";
 }
@@ -78,14 +78,14 @@ TEST_F(PortivaBus, RefusedURLsAnswerFalseAndOpenNothing) {
   // Anything opened before this last URL would be recorded before it.
   const std::string last = "https://example.org/last";
   EXPECT_TRUE(proxy.open(last));
-  EXPECT_EQ(recordedWhenItHolds(1), std::vector<std::string>{last});
+  EXPECT_EQ(recorded_when_it_holds(1), std::vector<std::string>{last});
 }
 
 TEST_F(PortivaBus, AddressesAsAWebViewPassesThemOnReachTheHandlerUnchanged) {
   PortivaProxy proxy;
   std::vector<std::string> urls = {"https://example.org/100%", "https://example.org/a b?q=50% off"};
   for (const auto &url : urls) EXPECT_TRUE(proxy.open(url)) << url;
-  auto recorded = recordedWhenItHolds(urls.size());
+  auto recorded = recorded_when_it_holds(urls.size());
   std::sort(recorded.begin(), recorded.end());
   std::sort(urls.begin(), urls.end());
   EXPECT_EQ(recorded, urls);
@@ -98,25 +98,25 @@ TEST_F(PortivaBus, ServesTwoCallsOnEachOfTwoConnectionsFromOneProcess) {
   EXPECT_TRUE(first.open("https://example.org/3"));
   EXPECT_FALSE(second.open(kUnhandledURL));
   EXPECT_TRUE(second.open("https://example.org/4"));
-  auto urls = recordedWhenItHolds(4);
+  auto urls = recorded_when_it_holds(4);
   std::sort(urls.begin(), urls.end());
   EXPECT_EQ(urls, (std::vector<std::string>{"https://example.org/1", "https://example.org/2",
                                             "https://example.org/3", "https://example.org/4"}));
 }
 
 TEST_F(PortivaBus, QuitsWhenIdleAndTheNextCallStartsItAgain) {
-  startServicesWith("300");
+  start_services_with("300");
   PortivaProxy proxy;
   ASSERT_TRUE(proxy.open("https://example.org/before"));
   EXPECT_TRUE(eventually([&] { return !bus_.name_has_owner(kPortivaServiceName); }))
       << "the service is still running after its idle time";
   EXPECT_TRUE(proxy.open("https://example.org/after"));
-  EXPECT_EQ(recordedWhenItHolds(2), (std::vector<std::string>{"https://example.org/before",
+  EXPECT_EQ(recorded_when_it_holds(2), (std::vector<std::string>{"https://example.org/before",
                                                                "https://example.org/after"}));
 }
 
 TEST_F(PortivaBus, StaysWhileCallsComeSoonerThanItsIdleTime) {
-  startServicesWith("1500");
+  start_services_with("1500");
   PortivaProxy proxy;
   ASSERT_TRUE(proxy.open("https://example.org/0"));
   const auto pid = bus_.process_of(kPortivaServiceName);
