@@ -40,9 +40,9 @@ void dispatch_portiva(ExportedObject &object, const std::string &method, GVarian
 
 Interface PortivaProtocol::xpc_interface() { return Interface(kIntrospection, kPortivaInterfaceName, &dispatch_portiva); }
 
-PortivaProxy::PortivaProxy(ServiceConnection::ErrorHandler errorHandler)
+PortivaProxy::PortivaProxy(ServiceConnection::ErrorHandler error_handler)
     : connection_(kPortivaServiceName, kPortivaObjectPath) {
-  connection_.set_error_handler(std::move(errorHandler));
+  connection_.set_error_handler(std::move(error_handler));
 }
 
 void PortivaProxy::open(const std::string &url, OpenReply withReply) {

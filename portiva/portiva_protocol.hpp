@@ -32,7 +32,7 @@ class PortivaProtocol : public platform::xpc::ExportedObject {
 // given, as with a remote object proxy.
 class PortivaProxy : public PortivaProtocol {
  public:
-  explicit PortivaProxy(platform::xpc::ServiceConnection::ErrorHandler errorHandler = {});
+  explicit PortivaProxy(platform::xpc::ServiceConnection::ErrorHandler error_handler = {});
 
   void open(const std::string &url, OpenReply withReply) override;
   // The service's answer; false also when it could not be reached.

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path makeFolder() {
+fs::path make_folder() {
   char pattern[] = "/tmp/sorvane-fuzz-data-XXXXXX";
   fs::path folder = ::mkdtemp(pattern);
   ::setenv("HOME", folder.c_str(), 1);
@@ -30,11 +30,11 @@ fs::path makeFolder() {
 }
 
 const fs::path &folder() {
-  static const fs::path instance = makeFolder();
+  static const fs::path instance = make_folder();
   return instance;
 }
 
-void removeFolder() {
+void remove_folder() {
   std::error_code ignored;
   fs::remove_all(folder(), ignored);
 }
@@ -55,7 +55,7 @@ Theme evaluate(const fs::path &path) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   folder();
-  std::atexit(removeFolder);
+  std::atexit(remove_folder);
   return 0;
 }
 

@@ -35,7 +35,7 @@ struct Scratch {
 // A private user and resource folder, so that a run never reads or writes the
 // real user's settings, plus images that a document may name: one that reads,
 // a FIFO, a folder and a dangling link.
-Scratch makeScratch() {
+Scratch make_scratch() {
   char pattern[] = "/tmp/sorvane-fuzz-XXXXXX";
   Scratch scratch{::mkdtemp(pattern), {}};
   for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
@@ -64,11 +64,11 @@ Scratch makeScratch() {
 }
 
 const Scratch &scratch() {
-  static const Scratch instance = makeScratch();
+  static const Scratch instance = make_scratch();
   return instance;
 }
 
-bool highlightingAllowed() {
+bool highlighting_allowed() {
   const char *value = std::getenv("SORVANE_FUZZ_HIGHLIGHT");
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
@@ -76,8 +76,8 @@ bool highlightingAllowed() {
 bool bit(std::uint8_t flags, int index) { return (flags >> index) & 1u; }
 
 // Every extension on; the flag bytes decide the rest.
-void chooseOptions(Settings &settings, std::uint8_t first, std::uint8_t second) {
-  const bool highlight = highlightingAllowed();
+void choose_options(Settings &settings, std::uint8_t first, std::uint8_t second) {
+  const bool highlight = highlighting_allowed();
   settings.autoLinkExtension = true;
   settings.emojiExtension = true;
   settings.headsExtension = true;
@@ -110,7 +110,7 @@ void chooseOptions(Settings &settings, std::uint8_t first, std::uint8_t second) 
 }
 
 // Every forked worker makes its own folder; none should outlive its worker.
-void removeScratch() {
+void remove_scratch() {
   std::error_code ignored;
   fs::remove_all(scratch().root, ignored);
 }
@@ -119,7 +119,7 @@ void removeScratch() {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   scratch();
-  std::atexit(removeScratch);
+  std::atexit(remove_scratch);
   cmark_gfm_core_extensions_ensure_registered();
   Settings::shared();
   return 0;
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 2) return 0;
   Settings &settings = Settings::shared();
-  chooseOptions(settings, data[0], data[1]);
+  choose_options(settings, data[0], data[1]);
   const Appearance appearance = bit(data[1], 6) ? Appearance::dark : Appearance::light;
 
   const fs::path document = scratch().documents / (bit(data[0], 2) ? "input.Rmd" : "input.md");

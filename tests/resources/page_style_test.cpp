@@ -39,7 +39,7 @@ std::string trimmed(const std::string &text) {
   return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
 }
 
-std::map<std::string, std::string> declarationsOf(const std::string &block) {
+std::map<std::string, std::string> declarations_of(const std::string &block) {
   std::map<std::string, std::string> declarations;
   std::stringstream in(block);
   for (std::string item; std::getline(in, item, ';');) {
@@ -51,7 +51,7 @@ std::map<std::string, std::string> declarationsOf(const std::string &block) {
 
 // Enough of CSS for the application's own sheet: rules, and @media blocks
 // holding rules.
-std::vector<Rule> rulesOf(std::string css) {
+std::vector<Rule> rules_of(std::string css) {
   css = std::regex_replace(css, std::regex(R"(/\*[^*]*\*+([^/*][^*]*\*+)*/)"), "");
   std::vector<Rule> rules;
   std::string media;
@@ -71,13 +71,13 @@ std::vector<Rule> rulesOf(std::string css) {
       at = open + 1;
       continue;
     }
-    rules.push_back({media, selector, declarationsOf(css.substr(open + 1, close - open - 1))});
+    rules.push_back({media, selector, declarations_of(css.substr(open + 1, close - open - 1))});
     at = close + 1;
   }
   return rules;
 }
 
-std::vector<std::string> styleBlocksOf(const std::string &page) {
+std::vector<std::string> style_blocks_of(const std::string &page) {
   std::vector<std::string> blocks;
   const std::string open = "<style type='text/css'>";
   for (auto at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
@@ -87,7 +87,7 @@ std::vector<std::string> styleBlocksOf(const std::string &page) {
   return blocks;
 }
 
-std::vector<std::string> familiesOf(const std::string &list) {
+std::vector<std::string> families_of(const std::string &list) {
   std::vector<std::string> families;
   std::stringstream in(list);
   for (std::string family; std::getline(in, family, ',');) families.push_back(trimmed(family));
@@ -122,7 +122,7 @@ class PageStyleTest : public ::testing::Test {
     EXPECT_EQ(result.exit_code, 0) << result.err;
     return result.out;
   }
-  void chooseLightCodeTheme(const std::string &theme) {
+  void choose_light_code_theme(const std::string &theme) {
     folder.write("home/.config/org.sorvane.sorvane.json", "{\"syntax_light_theme\": \"" + theme + "\"}");
   }
 
@@ -150,7 +150,7 @@ std::string resolved(const std::string &value, const std::map<std::string, std::
 }
 
 // The colour declared for one engine class, or empty.
-std::string classColour(const std::vector<Rule> &rules, const std::string &name) {
+std::string class_colour(const std::vector<Rule> &rules, const std::string &name) {
   const std::regex selector("(^|,)\\s*\\.hl\\." + name + "\\s*(,|$)");
   for (const Rule &rule : rules) {
     if (rule.media.empty() && std::regex_search(rule.selector, selector) && rule.declarations.count("color"))
@@ -161,7 +161,7 @@ std::string classColour(const std::vector<Rule> &rules, const std::string &name)
 
 TEST_F(PageStyleTest, FactoryPageHasOnlyTheDocumentStyleAndTheRenderersTaskList) {
   const std::string page = render();
-  const auto blocks = styleBlocksOf(page);
+  const auto blocks = style_blocks_of(page);
   ASSERT_EQ(blocks.size(), 1u) << page;
   EXPECT_EQ(blocks[0], read_file(fs::path(SORVANE_APP_DIR) / "Contents/Resources/default.css") + "\n");
   EXPECT_NE(page.find("<ul class='contains-task-list'>\n<li><input type=\"checkbox\" disabled=\"\" /> open</li>\n"
@@ -174,11 +174,11 @@ TEST_F(PageStyleTest, FactoryPageHasOnlyTheDocumentStyleAndTheRenderersTaskList)
 TEST_F(PageStyleTest, FontListsNameTextFamiliesAndEndInAGenericOne) {
   const std::set<std::string> generic = {"sans-serif", "serif", "monospace", "system-ui", "ui-monospace"};
   int lists = 0;
-  for (const Rule &rule : rulesOf(styleBlocksOf(render()).at(0))) {
+  for (const Rule &rule : rules_of(style_blocks_of(render()).at(0))) {
     const auto found = rule.declarations.find("font-family");
     if (found == rule.declarations.end()) continue;
     ++lists;
-    const auto families = familiesOf(found->second);
+    const auto families = families_of(found->second);
     SCOPED_TRACE(rule.selector + " { font-family: " + found->second + " }");
     EXPECT_TRUE(generic.count(families.back()));
     for (const std::string &family : families) {
@@ -191,8 +191,8 @@ TEST_F(PageStyleTest, FontListsNameTextFamiliesAndEndInAGenericOne) {
 }
 
 TEST_F(PageStyleTest, TaskItemsLoseTheirBulletOtherItemsKeepIt) {
-  const auto rules = rulesOf(styleBlocksOf(render()).at(0));
-  bool taskItemsPlain = false;
+  const auto rules = rules_of(style_blocks_of(render()).at(0));
+  bool task_items_plain = false;
   for (const Rule &rule : rules) {
     const auto style = rule.declarations.find("list-style-type");
     const bool hides = style != rule.declarations.end() && style->second == "none";
@@ -200,35 +200,35 @@ TEST_F(PageStyleTest, TaskItemsLoseTheirBulletOtherItemsKeepIt) {
     // Only a bullet item that opens with its checkbox; never a whole list,
     // which would take the bullets of its plain items and of outer lists too.
     EXPECT_EQ(rule.selector, ".markdown-body ul > li:has(> input[type=\"checkbox\"]:first-child)");
-    taskItemsPlain = true;
+    task_items_plain = true;
   }
-  EXPECT_TRUE(taskItemsPlain);
+  EXPECT_TRUE(task_items_plain);
 }
 
 TEST_F(PageStyleTest, EveryEngineClassHasAReadableColourInBothSchemes) {
   // The classes a theme's style sheet styles, as the engine writes it...
-  chooseLightCodeTheme("acid");
-  const auto themed = styleBlocksOf(render());
+  choose_light_code_theme("acid");
+  const auto themed = style_blocks_of(render());
   ASSERT_EQ(themed.size(), 2u);
   std::set<std::string> classes = {"kwa", "kwb", "kwc", "kwd", "kwe", "str", "num", "esc", "com",
                                    "slc", "dir", "dstr", "sym", "opt", "ipl", "lin"};
-  const std::regex engineClass(R"(\.hl\.(\w+))");
-  for (std::sregex_iterator it(themed[1].begin(), themed[1].end(), engineClass), end; it != end; ++it)
+  const std::regex engine_class(R"(\.hl\.(\w+))");
+  for (std::sregex_iterator it(themed[1].begin(), themed[1].end(), engine_class), end; it != end; ++it)
     classes.insert((*it)[1]);
   ASSERT_GT(classes.size(), 16u) << "no classes read from the engine's style sheet";
 
   // ...each get a colour from the document style, readable on the code block.
-  const auto rules = rulesOf(themed[0]);
-  std::string blockBackground;
+  const auto rules = rules_of(themed[0]);
+  std::string block_background;
   for (const Rule &rule : rules)
     if (rule.media.empty() && rule.selector == ".markdown-body pre" && rule.declarations.count("background-color"))
-      blockBackground = rule.declarations.at("background-color");
+      block_background = rule.declarations.at("background-color");
   for (bool dark : {false, true}) {
     const auto properties = palette(rules, dark);
-    const std::string background = resolved(blockBackground, properties);
+    const std::string background = resolved(block_background, properties);
     for (const std::string &name : classes) {
       SCOPED_TRACE(std::string(dark ? "dark " : "light ") + name);
-      const std::string colour = resolved(classColour(rules, name), properties);
+      const std::string colour = resolved(class_colour(rules, name), properties);
       ASSERT_FALSE(colour.empty());
       EXPECT_GE(contrast(colour, background), 4.5) << colour << " on " << background;
     }
