@@ -19,7 +19,6 @@
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -214,7 +213,7 @@ Outcome first_look(const std::string &path, const std::string &file, const Image
     return failure([] {});
   }
   Outcome outcome;
-  outcome.data_url = std::make_shared<const std::string>(compose_data_url(mime.get(), base64.get()));
+  outcome.data_url = compose_data_url(mime.get(), base64.get());
   outcome.bytes = bytes.size();
   return outcome;
 }
