@@ -160,10 +160,6 @@ std::optional<std::string> rewritten(const std::string &html, const char *workin
   return changed ? std::optional<std::string>(std::move(result)) : std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 std::optional<std::filesystem::path> bundled_magic_database() {
   return Settings::shared().resourceBundle().pathForResource("magic", "mgc");
 }
