@@ -34,6 +34,13 @@ inline void write_file(const fs::path &path, const std::string &bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// How many times `piece` stands in the text, without overlaps.
+inline std::size_t occurrences(const std::string &text, const std::string &piece) {
+  std::size_t count = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+  return count;
+}
+
 inline std::string fixture(const std::string &name) {
   return sorvane::testing::read_file(fs::path(SORVANE_TEST_FIXTURES) / "pipeline" / name);
 }
