@@ -150,13 +150,14 @@ RunKind run_kind(DefinitionState state) {
 // A definition that carries state from file to file gets a run per fragment;
 // a large group is split so that it does not run alone while cores idle.
 std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size_t workers) {
-  std::vector<std::string> files;
-  for (const auto &entry : groups) files.push_back(entry.first);
-  examine_definitions(files, workers);
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto &[file, group] : groups) files.emplace_back(file, group.identity);
+  const std::vector<DefinitionState> states = definition_states(files, workers);
   std::vector<Job> jobs;
   std::size_t number = 0;
+  auto state = states.begin();
   for (const auto &[file, group] : groups) {
-    const RunKind kind = run_kind(definition_state(file));
+    const RunKind kind = run_kind(*state++);
     const std::size_t size = kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
       Job job{kind, file, group.identity, {}, false, {}};
