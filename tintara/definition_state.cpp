@@ -2,15 +2,12 @@
 
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/lua_sandbox.hpp"
+#include "tintara/side_by_side.hpp"
 #include "tintara/text.hpp"
 
-#include <algorithm>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 namespace sorvane::tintara {
 
@@ -89,19 +86,8 @@ std::vector<DefinitionState> definition_states(const std::vector<std::pair<std::
       unknown.push_back(i);
     }
   }
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < unknown.size(); i = next++) states[unknown[i]] = examine(files[unknown[i]].first);
-  };
-  {
-    std::vector<std::jthread> threads;
-    try {
-      for (std::size_t i = 1; i < std::min(workers, unknown.size()); ++i) threads.emplace_back(work);
-    } catch (const std::system_error &) {
-      // The threads made share the files.
-    }
-    work();
-  }
+  for_each_side_by_side(unknown.size(), workers,
+                        [&](std::size_t i) { states[unknown[i]] = examine(files[unknown[i]].first); });
   for (const std::size_t i : unknown) verdicts()[files[i].first] = Verdict{files[i].second, states[i]};
   return states;
 }

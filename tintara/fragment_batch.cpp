@@ -5,6 +5,7 @@
 #include "tintara/definition_state.hpp"
 #include "tintara/engine.hpp"
 #include "tintara/kept_fragments.hpp"
+#include "tintara/side_by_side.hpp"
 #include "tintara/text.hpp"
 
 #include <fcntl.h>
@@ -12,13 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <thread>
 
 namespace sorvane::tintara {
@@ -236,25 +235,15 @@ void run_job(const std::string &folder, const std::vector<std::string> &options,
 
 void run_side_by_side(const std::string &folder, const std::vector<std::string> &options, std::vector<Job> &jobs,
                       std::size_t workers) {
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) {
-      try {
-        run_job(folder, options, jobs[i]);
-      } catch (const std::exception &) {
-        // Out of memory, say: the job's fragments are left to their formatting calls.
-        jobs[i].succeeded = false;
-        jobs[i].fragments.clear();
-      }
+  for_each_side_by_side(jobs.size(), workers, [&](std::size_t i) {
+    try {
+      run_job(folder, options, jobs[i]);
+    } catch (const std::exception &) {
+      // Out of memory, say: the job's fragments are left to their formatting calls.
+      jobs[i].succeeded = false;
+      jobs[i].fragments.clear();
     }
-  };
-  std::vector<std::jthread> threads;
-  try {
-    for (std::size_t i = 1; i < std::min(workers, jobs.size()); ++i) threads.emplace_back(work);
-  } catch (const std::system_error &) {
-    // Fewer threads than wished for: those made share the jobs.
-  }
-  work();
+  });
 }
 
 void keep_results(std::vector<Job> &jobs) {
