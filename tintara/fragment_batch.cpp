@@ -8,12 +8,10 @@
 #include "tintara/side_by_side.hpp"
 #include "tintara/text.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -32,39 +30,12 @@ constexpr std::size_t kSmallestSplit = 32;
 // fragments would not fit beside the others among the kept ones.
 constexpr std::size_t kCodeBudget = KeptFragments::kMemoryBound / 8;
 
-class File {
- public:
-  File(const std::string &path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0600)) {}
-  ~File() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  File(const File &) = delete;
-  File &operator=(const File &) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 std::optional<std::string> read_file(const std::string &path) {
   std::string text, error;
   if (!read_regular_file(path, KeptFragments::kMemoryBound, text, error)) return std::nullopt;
   return text;
 }
 
-bool write_file(const std::string &path, const std::string &text) {
-  File file(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (file.fd() < 0) return false;
-  for (std::size_t written = 0; written < text.size();) {
-    ssize_t n = ::write(file.fd(), text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// One engine run: a definition and the fragments it colours, by file number.
 // How a run colours its fragments.
 enum class RunKind {
   shared,  // one definition, loaded once for all of them
@@ -72,6 +43,7 @@ enum class RunKind {
   single,  // one fragment through standard input and output
 };
 
+// One engine run: a definition and the fragments it colours, by file number.
 struct Job {
   RunKind kind = RunKind::shared;
   std::string definition;
@@ -203,7 +175,7 @@ bool make_fresh_data(const std::string &data, const Job &job) {
     if (::symlink(job.definition.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) return false;
     mapping += "{ Lang=\"" + syntax + "\", Extensions={\"" + syntax + "\"} },\n";
   }
-  return write_file(data + "/filetypes.conf", mapping + "}\n");
+  return write_regular_file(data + "/filetypes.conf", mapping + "}\n");
 }
 
 // Writes the job's files, runs the engine over them and reads what it made.
@@ -225,7 +197,7 @@ void run_job(const std::string &folder, const std::vector<std::string> &options,
   std::vector<std::string> names;
   for (const auto &[number, code] : job.files) {
     names.push_back(job.kind == RunKind::fresh ? input_name(number) + "." + fresh_syntax(number) : input_name(number));
-    if (!write_file(own + "/" + names.back(), *code)) return;
+    if (!write_regular_file(own + "/" + names.back(), *code)) return;
     argv.push_back(names.back());
   }
   job.succeeded = engine::run_in(own, argv, group_time_limit(job.files.size())).succeeded();
