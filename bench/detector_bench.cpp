@@ -21,9 +21,9 @@
 // highlighting would take them.
 #include "platform/heap_text.hpp"
 #include "tintara/data_dir.hpp"
+#include "tintara/definition_file.hpp"
 #include "tintara/detector/detector.hpp"
 #include "tintara/guessing.h"
-#include "tintara/language_name.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -56,8 +56,7 @@ struct Sample {
 // The definition that a language name leads to, as the highlighting takes
 // it; "" when it leads to none or to plain text.
 std::string definition_of(const sorvane::tintara::DataDir &data, const std::string &name, const std::string &code) {
-  const std::string syntax =
-      sorvane::tintara::guessFileType(data, sorvane::tintara::normalise_language_name(name), code);
+  const std::string syntax = sorvane::tintara::syntax_of(data, name, code);
   if (syntax.empty() || syntax == "txt" || syntax.find('/') != std::string::npos) return {};
   return sorvane::tintara::file_exists(data.lang_path(syntax + ".lang")) ? syntax : "";
 }

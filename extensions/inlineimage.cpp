@@ -72,8 +72,6 @@ void embed_image(cmark_node *node, const inlineimage_settings &settings, bool ra
   request.base_directory = settings.working_directory;
   request.mime_callback = settings.mime_callback;
   request.mime_context = settings.mime_context;
-  request.mime_bytes_callback = settings.mime_bytes_callback;
-  request.mime_bytes_context = settings.mime_bytes_context;
   request.only_types_safe_without_raw_html = !raw_html;
   if (char *data_url = sorvane::extensions::inlineimage::data_url_for(request)) {
     cmark_node_set_url(node, data_url);

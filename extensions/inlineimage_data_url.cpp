@@ -19,7 +19,6 @@
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -172,16 +171,6 @@ bool renderer_keeps(const char *mime) {
   return !is_dangerous_url(std::string("data:") + mime + ";base64,");
 }
 
-struct BytesLookup {
-  inlineimage_mime_bytes_callback callback = nullptr;
-  void *context = nullptr;
-};
-
-BytesLookup bytes_lookup(const ImageRequest &request, const ImagePass &pass) {
-  if (request.mime_bytes_callback != nullptr) return {request.mime_bytes_callback, request.mime_bytes_context};
-  return {pass.mime_bytes_callback(), pass.mime_bytes_context()};
-}
-
 // What comes of one file the first time the render names it.
 Outcome first_look(const std::string &path, const std::string &file, const ImageRequest &request,
                    const ImagePass &pass) {
@@ -197,20 +186,15 @@ Outcome first_look(const std::string &path, const std::string &file, const Image
     return failure([file] { report_over_budget(file); });
   }
   // With a lookup by bytes the file is read first, and only once.
-  const BytesLookup by_bytes = bytes_lookup(request, pass);
+  const inlineimage_mime_bytes_callback by_bytes = pass.mime_bytes_callback();
   std::vector<unsigned char> bytes;
-  bool read = false;
-  auto read_file = [&]() -> int {
-    read = true;
-    return read_whole_file(path, bytes);
-  };
-  if (by_bytes.callback != nullptr) {
-    if (const int error = read_file()) {
+  if (by_bytes != nullptr) {
+    if (const int error = read_whole_file(path, bytes)) {
       return failure([file, error] { report_cannot_read(file, error); });
     }
   }
-  const OwnedText mime = by_bytes.callback != nullptr
-                             ? OwnedText(by_bytes.callback(path.c_str(), bytes.data(), bytes.size(), by_bytes.context))
+  const OwnedText mime = by_bytes != nullptr
+                             ? OwnedText(by_bytes(path.c_str(), bytes.data(), bytes.size(), pass.mime_bytes_context()))
                              : mime_type_of(path, request);
   if (!starts_with(mime.get(), "image/")) {
     const std::string type = mime ? mime.get() : "(null)";
@@ -219,8 +203,8 @@ Outcome first_look(const std::string &path, const std::string &file, const Image
   if (request.only_types_safe_without_raw_html && !renderer_keeps(mime.get())) {
     return failure([] {});
   }
-  if (!read) {
-    if (const int error = read_file()) {
+  if (by_bytes == nullptr) {
+    if (const int error = read_whole_file(path, bytes)) {
       return failure([file, error] { report_cannot_read(file, error); });
     }
   }
@@ -229,7 +213,7 @@ Outcome first_look(const std::string &path, const std::string &file, const Image
     return failure([] {});
   }
   Outcome outcome;
-  outcome.data_url = std::make_shared<const std::string>(compose_data_url(mime.get(), base64.get()));
+  outcome.data_url = compose_data_url(mime.get(), base64.get());
   outcome.bytes = bytes.size();
   return outcome;
 }

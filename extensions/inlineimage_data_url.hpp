@@ -13,9 +13,6 @@ struct ImageRequest {
   const char *base_directory = nullptr;
   inlineimage_mime_callback mime_callback = nullptr;
   void *mime_context = nullptr;
-  // When set, asked instead of mime_callback, with the bytes read once.
-  inlineimage_mime_bytes_callback mime_bytes_callback = nullptr;
-  void *mime_bytes_context = nullptr;
   // Pages without raw HTML keep only the data URLs that the renderer lets
   // through; other images then keep their own URL.
   bool only_types_safe_without_raw_html = false;

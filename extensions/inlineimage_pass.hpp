@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,7 +32,7 @@ class ImagePass {
 
   // What came of a file: its data URL, or the report that tells why there is none.
   struct Outcome {
-    std::shared_ptr<const std::string> data_url;
+    std::optional<std::string> data_url;
     std::size_t bytes = 0;
     std::function<void()> report;
   };

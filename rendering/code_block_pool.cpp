@@ -1,5 +1,6 @@
 #include "rendering/code_block_pool.hpp"
 
+#include "extensions/block_walk.hpp"
 #include "extensions/cmark_owners.hpp"
 #include "extensions/registration.h"
 #include "extensions/syntax_highlight.h"
@@ -43,14 +44,12 @@ void pool_document(const Settings &settings, cmark_syntax_extension *highlight, 
   cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
   extensions::CmarkNodeOwner document(cmark_parser_finish(parser.get()));
   if (!document) return;
-  extensions::CmarkIterOwner iter(cmark_iter_new(document.get()));
-  for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
-    cmark_node *node = cmark_iter_get_node(iter.get());
-    if (event == CMARK_EVENT_ENTER && cmark_node_get_type(node) == CMARK_NODE_CODE_BLOCK) {
+  extensions::for_each_block(document.get(), [highlight](cmark_node *node) {
+    if (cmark_node_get_type(node) == CMARK_NODE_CODE_BLOCK) {
       cmark_syntax_extension_highlight_pool_code_block(highlight, cmark_node_get_fence_info(node),
                                                        cmark_node_get_literal(node));
     }
-  }
+  });
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ void collect_img_sources(const GumboNode *root, std::string_view html, std::vect
 }
 
 bool img_sources(std::string_view html, std::vector<SourceAttribute> &sources, std::string &error) {
+  if (nests_deeper_than(html, kMaxRawHtmlNesting)) {
+    error = "elements nested more than " + std::to_string(kMaxRawHtmlNesting) + " deep";
+    return false;
+  }
   GumboOptions options = kGumboDefaultOptions;
   options.fragment_context = GUMBO_TAG_BODY;
   options.fragment_namespace = GUMBO_NAMESPACE_HTML;
@@ -134,11 +138,6 @@ std::optional<std::string> data_url_for(const SourceAttribute &source, const cha
 // The HTML with the converted sources spliced in, or none when no source was
 // converted.
 std::optional<std::string> rewritten(const std::string &html, const char *working_directory) {
-  if (nests_deeper_than(html, kMaxRawHtmlNesting)) {
-    const std::string reason = "elements nested more than " + std::to_string(kMaxRawHtmlNesting) + " deep";
-    OSLog::rendering().error("Error processing html: %{public}@!", reason);
-    return std::nullopt;
-  }
   std::vector<SourceAttribute> sources;
   if (std::string reason; !img_sources(html, sources, reason)) {
     OSLog::rendering().error("Error processing html: %{public}@!", reason);
@@ -160,10 +159,6 @@ std::optional<std::string> rewritten(const std::string &html, const char *workin
   }
   return changed ? std::optional<std::string>(std::move(result)) : std::nullopt;
 }
-
-}  // namespace
-
-namespace {
 
 std::optional<std::filesystem::path> bundled_magic_database() {
   return Settings::shared().resourceBundle().pathForResource("magic", "mgc");

@@ -2,15 +2,12 @@
 
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/lua_sandbox.hpp"
+#include "tintara/side_by_side.hpp"
 #include "tintara/text.hpp"
 
-#include <algorithm>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 namespace sorvane::tintara {
 
@@ -75,35 +72,24 @@ std::string definition_identity(const std::string &file) {
 }
 
 DefinitionState definition_state(const std::string &file) {
-  const std::string identity = definition_identity(file);
-  if (auto known = remembered(file, identity)) return *known;
-  Verdict verdict{identity, examine(file)};
-  verdicts()[file] = verdict;
-  return verdict.state;
+  return definition_states({{file, definition_identity(file)}}, 1).front();
 }
 
-bool definition_carries_state(const std::string &file) { return definition_state(file) != DefinitionState::none; }
-
-void examine_definitions(const std::vector<std::string> &files, std::size_t workers) {
-  std::vector<std::pair<std::string, Verdict>> unknown;
-  for (const std::string &file : files) {
-    std::string identity = definition_identity(file);
-    if (!remembered(file, identity)) unknown.push_back({file, {std::move(identity), DefinitionState::nested}});
-  }
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < unknown.size(); i = next++) unknown[i].second.state = examine(unknown[i].first);
-  };
-  {
-    std::vector<std::jthread> threads;
-    try {
-      for (std::size_t i = 1; i < std::min(workers, unknown.size()); ++i) threads.emplace_back(work);
-    } catch (const std::system_error &) {
-      // The threads made share the files.
+std::vector<DefinitionState> definition_states(const std::vector<std::pair<std::string, std::string>> &files,
+                                               std::size_t workers) {
+  std::vector<DefinitionState> states(files.size(), DefinitionState::nested);
+  std::vector<std::size_t> unknown;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (auto known = remembered(files[i].first, files[i].second)) {
+      states[i] = *known;
+    } else {
+      unknown.push_back(i);
     }
-    work();
   }
-  for (auto &[file, verdict] : unknown) verdicts()[file] = verdict;
+  for_each_side_by_side(unknown.size(), workers,
+                        [&](std::size_t i) { states[unknown[i]] = examine(files[unknown[i]].first); });
+  for (const std::size_t i : unknown) verdicts()[files[i].first] = Verdict{files[i].second, states[i]};
+  return states;
 }
 
 }  // namespace sorvane::tintara

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sorvane::tintara {
@@ -22,10 +23,11 @@ std::string definition_identity(const std::string &file);
 // Remembered per file until its text changes; a definition that cannot be
 // read or examined counts as nested.
 DefinitionState definition_state(const std::string &file);
-bool definition_carries_state(const std::string &file);
 
-// Examines the files not yet remembered side by side, with at most `workers`
-// threads, so that definition_carries_state answers them at once.
-void examine_definitions(const std::vector<std::string> &files, std::size_t workers);
+// The states of the files, each given with its identity, in their order; the
+// files not yet remembered are examined side by side, with at most `workers`
+// threads.
+std::vector<DefinitionState> definition_states(const std::vector<std::pair<std::string, std::string>> &files,
+                                               std::size_t workers);
 
 }  // namespace sorvane::tintara

@@ -1,10 +1,10 @@
 #include "tintara/engine_theme.hpp"
 
 #include "tintara/process_folder.hpp"
+#include "tintara/text.hpp"
 
 #include <unistd.h>
 
-#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -24,19 +24,12 @@ ThemeFiles &theme_files() {
   return *files;
 }
 
-bool write_file(const std::string &path, const std::string &text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return !out.fail();
-}
-
 // A new file for a theme text in the library's folder; empty when it cannot be written.
 std::string write_theme_file(ThemeFiles &files, const std::string &text) {
   const std::string &folder = process_folder();
   if (folder.empty()) return {};
   const std::string file = folder + "/theme-" + std::to_string(++files.made) + ".theme";
-  if (write_file(file, text)) return file;
+  if (write_regular_file(file, text)) return file;
   ::unlink(file.c_str());
   return {};
 }

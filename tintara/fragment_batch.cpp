@@ -5,20 +5,17 @@
 #include "tintara/definition_state.hpp"
 #include "tintara/engine.hpp"
 #include "tintara/kept_fragments.hpp"
+#include "tintara/side_by_side.hpp"
 #include "tintara/text.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
-#include <cerrno>
 #include <map>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <thread>
 
 namespace sorvane::tintara {
@@ -33,39 +30,12 @@ constexpr std::size_t kSmallestSplit = 32;
 // fragments would not fit beside the others among the kept ones.
 constexpr std::size_t kCodeBudget = KeptFragments::kMemoryBound / 8;
 
-class File {
- public:
-  File(const std::string &path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0600)) {}
-  ~File() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  File(const File &) = delete;
-  File &operator=(const File &) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 std::optional<std::string> read_file(const std::string &path) {
   std::string text, error;
   if (!read_regular_file(path, KeptFragments::kMemoryBound, text, error)) return std::nullopt;
   return text;
 }
 
-bool write_file(const std::string &path, const std::string &text) {
-  File file(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (file.fd() < 0) return false;
-  for (std::size_t written = 0; written < text.size();) {
-    ssize_t n = ::write(file.fd(), text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// One engine run: a definition and the fragments it colours, by file number.
 // How a run colours its fragments.
 enum class RunKind {
   shared,  // one definition, loaded once for all of them
@@ -73,6 +43,7 @@ enum class RunKind {
   single,  // one fragment through standard input and output
 };
 
+// One engine run: a definition and the fragments it colours, by file number.
 struct Job {
   RunKind kind = RunKind::shared;
   std::string definition;
@@ -150,13 +121,14 @@ RunKind run_kind(DefinitionState state) {
 // A definition that carries state from file to file gets a run per fragment;
 // a large group is split so that it does not run alone while cores idle.
 std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size_t workers) {
-  std::vector<std::string> files;
-  for (const auto &entry : groups) files.push_back(entry.first);
-  examine_definitions(files, workers);
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto &[file, group] : groups) files.emplace_back(file, group.identity);
+  const std::vector<DefinitionState> states = definition_states(files, workers);
   std::vector<Job> jobs;
   std::size_t number = 0;
+  auto state = states.begin();
   for (const auto &[file, group] : groups) {
-    const RunKind kind = run_kind(definition_state(file));
+    const RunKind kind = run_kind(*state++);
     const std::size_t size = kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
       Job job{kind, file, group.identity, {}, false, {}};
@@ -203,7 +175,7 @@ bool make_fresh_data(const std::string &data, const Job &job) {
     if (::symlink(job.definition.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) return false;
     mapping += "{ Lang=\"" + syntax + "\", Extensions={\"" + syntax + "\"} },\n";
   }
-  return write_file(data + "/filetypes.conf", mapping + "}\n");
+  return write_regular_file(data + "/filetypes.conf", mapping + "}\n");
 }
 
 // Writes the job's files, runs the engine over them and reads what it made.
@@ -225,7 +197,7 @@ void run_job(const std::string &folder, const std::vector<std::string> &options,
   std::vector<std::string> names;
   for (const auto &[number, code] : job.files) {
     names.push_back(job.kind == RunKind::fresh ? input_name(number) + "." + fresh_syntax(number) : input_name(number));
-    if (!write_file(own + "/" + names.back(), *code)) return;
+    if (!write_regular_file(own + "/" + names.back(), *code)) return;
     argv.push_back(names.back());
   }
   job.succeeded = engine::run_in(own, argv, group_time_limit(job.files.size())).succeeded();
@@ -235,25 +207,15 @@ void run_job(const std::string &folder, const std::vector<std::string> &options,
 
 void run_side_by_side(const std::string &folder, const std::vector<std::string> &options, std::vector<Job> &jobs,
                       std::size_t workers) {
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) {
-      try {
-        run_job(folder, options, jobs[i]);
-      } catch (const std::exception &) {
-        // Out of memory, say: the job's fragments are left to their formatting calls.
-        jobs[i].succeeded = false;
-        jobs[i].fragments.clear();
-      }
+  for_each_side_by_side(jobs.size(), workers, [&](std::size_t i) {
+    try {
+      run_job(folder, options, jobs[i]);
+    } catch (const std::exception &) {
+      // Out of memory, say: the job's fragments are left to their formatting calls.
+      jobs[i].succeeded = false;
+      jobs[i].fragments.clear();
     }
-  };
-  std::vector<std::jthread> threads;
-  try {
-    for (std::size_t i = 1; i < std::min(workers, jobs.size()); ++i) threads.emplace_back(work);
-  } catch (const std::system_error &) {
-    // Fewer threads than wished for: those made share the jobs.
-  }
-  work();
+  });
 }
 
 void keep_results(std::vector<Job> &jobs) {

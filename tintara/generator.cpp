@@ -20,18 +20,13 @@ Generator *generator_on_demand() {
   return generator().get();
 }
 
-std::vector<std::string> Generator::options() const {
-  return options(OutputForm{fragment, enclose_pre, title, encoding});
-}
-
-std::vector<std::string> Generator::options(const OutputForm &form) const {
+std::vector<std::string> Generator::formatting_options(bool fragment_form) const {
   std::vector<std::string> out{"--out-format=html", option("class-name", class_name),
-                               option("anchor-prefix", anchor_prefix), option("encoding", form.encoding)};
+                               option("anchor-prefix", anchor_prefix), "--encoding=UTF-8"};
   auto flag = [&out](bool on, const char *name) {
     if (on) out.push_back(std::string("--") + name);
   };
-  flag(form.fragment, "fragment");
-  flag(form.fragment && form.enclose_pre, "enclose-pre");
+  flag(fragment_form, "fragment");
   flag(include_style, "include-style");
   flag(inline_css, "inline-css");
   flag(omit_version_comment, "no-version-info");
@@ -39,7 +34,7 @@ std::vector<std::string> Generator::options(const OutputForm &form) const {
   flag(ordered_list, "ordered-list");
   flag(validate_input, "validate-input");
   flag(keep_injections, "keep-injections");
-  if (!form.title.empty()) out.push_back(option("doc-title", form.title));
+  out.push_back("--doc-title=filename");
   if (line_numbers) {
     out.push_back("--line-numbers");
     out.push_back(option("line-number-start", std::to_string(line_number_start)));
@@ -58,12 +53,6 @@ std::vector<std::string> Generator::options(const OutputForm &form) const {
   if (!base_font_size.empty()) out.push_back(option("font-size", base_font_size));
   if (theme) out.push_back(option("config-file", theme->file()));
   return out;
-}
-
-std::vector<std::string> Generator::formatting_options(bool fragment_form) const {
-  static const std::string formatting_title = "filename";
-  static const std::string formatting_encoding = "UTF-8";
-  return options(OutputForm{fragment_form, !fragment_form, formatting_title, formatting_encoding});
 }
 
 std::vector<std::string> Generator::style_sheet_options() const {

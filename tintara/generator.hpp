@@ -14,9 +14,7 @@ namespace sorvane::tintara {
 enum class WrapMode { none, simple };
 
 struct Generator {
-  // Output form
-  bool fragment = true;
-  bool enclose_pre = false;
+  // Output form (a formatting call sets the fragment form, the title and the encoding)
   bool include_style = true;
   bool inline_css = false;
   bool omit_version_comment = true;
@@ -26,8 +24,6 @@ struct Generator {
   bool keep_injections = false;
   std::string anchor_prefix = "l";
   std::string class_name = "hl";
-  std::string title;
-  std::string encoding = "UTF-8";
 
   // Line numbers
   bool line_numbers = false;
@@ -50,18 +46,9 @@ struct Generator {
   std::string theme_name;
   std::shared_ptr<const EngineTheme> theme;
 
-  // Options of a formatting run: output form, line numbers, wrapping, font, theme.
-  std::vector<std::string> options() const;
-  // The options of a formatting call's run (which sets the output form, the
-  // encoding and the title first), without the language definition.
+  // The options of a formatting call's run: output form, line numbers,
+  // wrapping, font, theme; without the language definition.
   std::vector<std::string> formatting_options(bool fragment_form) const;
-  struct OutputForm {
-    bool fragment;
-    bool enclose_pre;
-    const std::string &title;
-    const std::string &encoding;
-  };
-  std::vector<std::string> options(const OutputForm &form) const;
   // Options of a style-sheet run (the engine prints no style sheet when asked
   // to include it in a document).
   std::vector<std::string> style_sheet_options() const;

@@ -62,6 +62,19 @@ bool read_regular_file(const std::string &path, std::size_t limit, std::string &
   return ok;
 }
 
+bool write_regular_file(const std::string &path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t written = 0; ok && written < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) written += static_cast<std::size_t>(n);
+  }
+  return ::close(fd) == 0 && ok;
+}
+
 }  // namespace sorvane::tintara
 
 extern "C" bool endsWith(const char *text, const char *suffix) {

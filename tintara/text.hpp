@@ -19,4 +19,8 @@ std::string ascii_lower(std::string_view text);
 // FIFO would block for ever) of at most `limit` bytes; false with the reason.
 bool read_regular_file(const std::string &path, std::size_t limit, std::string &text, std::string &error);
 
+// Writes the text as the whole of the file (a new one for its owner's eyes
+// only); false when any of it could not be written.
+bool write_regular_file(const std::string &path, std::string_view text);
+
 }  // namespace sorvane::tintara

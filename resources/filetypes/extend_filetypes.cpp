@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -77,6 +78,14 @@ std::map<std::string, std::string> debian_extensions(const std::string &path) {
     lua_pop(L, 2);
   }
   return table;
+}
+
+// What the alias table turns the name into, when it lists the name.
+std::optional<std::string> alias_of(const std::string &name) {
+  for (const auto &[alias, syntax] : sorvane::tintara::kLanguageAliases) {
+    if (name == alias) return std::string(syntax);
+  }
+  return std::nullopt;
 }
 
 std::string extension_name(const json &extension) { return lower(extension.get<std::string>().substr(1)); }
@@ -135,20 +144,13 @@ class FenceNames {
   // The definition a name reaches today: through the alias table, Debian's
   // mapping or a definition of that name; "" when it reaches none.
   std::string reached(const std::string &name) const {
-    std::string aliased = name;
-    for (const auto &[alias, syntax] : sorvane::tintara::kLanguageAliases) {
-      if (name == alias) aliased = syntax;
-    }
+    const std::string aliased = alias_of(name).value_or(name);
     if (const auto found = debian_.find(aliased); found != debian_.end()) return found->second;
     return definitions_.count(aliased) != 0 ? aliased : "";
   }
 
   bool decided(const std::string &name) const {
-    if (debian_.count(name) != 0 || definitions_.count(name) != 0) return true;
-    for (const auto &[alias, syntax] : sorvane::tintara::kLanguageAliases) {
-      if (name == alias) return true;
-    }
-    return false;
+    return debian_.count(name) != 0 || definitions_.count(name) != 0 || alias_of(name).has_value();
   }
 
   // Whether an extension speaks for the language: no other language has it,

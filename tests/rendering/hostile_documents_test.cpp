@@ -52,15 +52,9 @@ struct HostileCase {
   std::function<void(const std::string &page)> check = [](const std::string &) {};
 };
 
-std::size_t occurrences(const std::string &text, const std::string &piece) {
-  std::size_t count = 0;
-  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
-  return count;
-}
-
 // A 10 MB image embeds six times within the page's 64 MiB, and no more.
 void within_the_image_budget(const std::string &page) {
-  EXPECT_EQ(occurrences(page, "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAAB"), 6u);
+  EXPECT_EQ(test::occurrences(page, "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAAB"), 6u);
   EXPECT_LT(page.size(), 100u << 20);
 }
 
@@ -132,7 +126,7 @@ std::vector<HostileCase> hostile_cases() {
       {"ImageNamedManyTimesInRawHtml", "a.md", repeat("<img src=\"large.png\">", 100) + "\n", unsafe,
        std::chrono::seconds(20), within_the_image_budget},
       {"HugeImage", "a.md", "![](huge.png) <img src=huge.png>\n", unsafe, std::chrono::seconds(8),
-       [](const std::string &page) { EXPECT_EQ(occurrences(page, "data:image"), 0u); }},
+       [](const std::string &page) { EXPECT_EQ(test::occurrences(page, "data:image"), 0u); }},
       {"ManyCodeBlocksUnhighlighted", "a.md", repeat("```c\nint x;\n```\n", 5000), quiet},
       {"HostileFenceInfo", "a.md",
        "```../../../../etc/passwd\nx\n```\n```$(touch /tmp/x)\nx\n```\n```" + repeat("a", 5000) +

@@ -16,18 +16,12 @@ std::string page_for(Settings &settings, Appearance appearance) {
   return settings.getCompleteHTML("a.md", body, "", "", "/tmp", appearance);
 }
 
-std::size_t style_blocks(const std::string &page) {
-  std::size_t count = 0;
-  for (std::size_t at = page.find("<style"); at != std::string::npos; at = page.find("<style", at + 1)) ++count;
-  return count;
-}
-
 TEST_F(PipelineTest, UnsetCodeThemeLeavesTheColoursToTheDocumentStyle) {
   settings().syntaxBackgroundColorLight = "#ffffff";  // means nothing without a theme
   for (Appearance appearance : {Appearance::light, Appearance::dark}) {
     const std::string page = page_for(settings(), appearance);
     EXPECT_NE(page.find("<span class=\"hl kwb\">int</span>"), std::string::npos) << page;
-    EXPECT_EQ(style_blocks(page), 1u) << page;  // the default style sheet alone
+    EXPECT_EQ(test::occurrences(page, "<style"), 1u) << page;  // the default style sheet alone
     EXPECT_EQ(page.find("highlight theme"), std::string::npos) << page;
   }
 }

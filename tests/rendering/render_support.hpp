@@ -7,6 +7,7 @@
 #include "platform/bundle/bundle.hpp"
 #include "rendering/settings.hpp"
 #include "settings_test_access.hpp"
+#include "tests/support/temporary_folder.hpp"
 
 #include <cmark-gfm-core-extensions.h>
 #include <gtest/gtest.h>
@@ -33,13 +34,15 @@ inline void write_file(const fs::path &path, const std::string &bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline std::string read_file(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// How many times `piece` stands in the text, without overlaps.
+inline std::size_t occurrences(const std::string &text, const std::string &piece) {
+  std::size_t count = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+  return count;
 }
 
 inline std::string fixture(const std::string &name) {
-  return read_file(fs::path(SORVANE_TEST_FIXTURES) / "pipeline" / name);
+  return sorvane::testing::read_file(fs::path(SORVANE_TEST_FIXTURES) / "pipeline" / name);
 }
 
 // Runs once before the first test: the settings must never see the real

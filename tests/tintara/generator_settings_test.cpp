@@ -73,7 +73,7 @@ TEST(GeneratorSettings, WrapWidthOfZeroOrBelowWrapsNothing) {
     highlight_init_generator();
     highlight_set_print_line_numbers(1);
     highlight_set_formatting_mode(length, 0);
-    for (const std::string &option : sorvane::tintara::generator()->options()) {
+    for (const std::string &option : sorvane::tintara::generator()->formatting_options(true)) {
       EXPECT_NE(option, "--wrap-simple") << "line length " << length;
     }
   }
