@@ -20,27 +20,5 @@ printf '# Page\n\nSome text.\n\n```python\n%s```\n' "$code" >"$scratch/labelled.
 printf '# Page\n\nSome text.\n\n```\n%s```\n' "$code" >"$scratch/unlabelled.md"
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config"
 
-# Milliseconds of wall time and peak kilobytes of one render.
-measure() {
-  local start end peak
-  start=$(date +%s%N)
-  peak=$( { /usr/bin/time -f %M "$cli" "$1" >/dev/null; } 2>&1 )
-  end=$(date +%s%N)
-  printf '%s %s\n' "$(( (end - start) / 1000 ))" "$peak"
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-for page in labelled unlabelled; do "$cli" "$scratch/$page.md" >/dev/null; done
-for ((i = 0; i < runs; i++)); do
-  measure "$scratch/labelled.md" >>"$scratch/labelled.times"
-  measure "$scratch/unlabelled.md" >>"$scratch/unlabelled.times"
-done
-
-for page in labelled unlabelled; do
-  printf '%-11s median %6.1f ms, peak %6.1f MB\n' "$page" \
-    "$(cut -d' ' -f1 "$scratch/$page.times" | median | awk '{ print $1 / 1000 }')" \
-    "$(cut -d' ' -f2 "$scratch/$page.times" | median | awk '{ print $1 / 1024 }')"
-done
-printf 'ratio unlabelled / labelled (median of the pairs): %s\n' \
-  "$(paste -d' ' "$scratch/labelled.times" "$scratch/unlabelled.times" | awk '{ print $3 / $1 }' | median)"
+# One warm-up round, as a render after the first finds the files in the page cache.
+"$build/bench/side_by_side" -n "$runs" -w 1 "$cli $scratch/labelled.md" "$cli $scratch/unlabelled.md"

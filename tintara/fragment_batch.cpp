@@ -240,9 +240,11 @@ bool batching_enabled() {
 
 std::string fragment_settings(const Generator &generator) {
   std::string settings = engine::program();
-  for (const std::string &option : generator.formatting_options(true)) {
-    // The theme counts by its text, whichever file holds it.
-    if (generator.theme && option == "--config-file=" + generator.theme->file()) {
+  const std::vector<std::string> options = generator.formatting_options(true);
+  // The theme counts by its text, whichever file holds it.
+  const std::string theme_option = generator.theme ? "--config-file=" + generator.theme->file() : std::string();
+  for (const std::string &option : options) {
+    if (!theme_option.empty() && option == theme_option) {
       settings += "\ntheme:" + generator.theme->text();
     } else {
       settings += '\n' + option;

@@ -31,14 +31,14 @@ std::string theme_path(const std::string &name, bool base16) {
   return relative;
 }
 
+bool lies_in(const std::string &canonical, const std::string &folder) {
+  const std::optional<std::string> resolved = canonical_path(folder);
+  return resolved && canonical.starts_with(ends_with(*resolved, "/") ? *resolved : *resolved + "/");
+}
+
 bool in_engine_data(const std::string &path) {
   const std::optional<std::string> file = canonical_path(path);
-  if (!file) return false;
-  for (const char *folder : {"/usr/share/highlight/", "/etc/highlight/"}) {
-    const std::optional<std::string> resolved = canonical_path(folder);
-    if (resolved && file->starts_with(*resolved + "/")) return true;
-  }
-  return false;
+  return file && (lies_in(*file, "/usr/share/highlight/") || lies_in(*file, "/etc/highlight/"));
 }
 
 std::string first_data_folder() {

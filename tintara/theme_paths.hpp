@@ -13,6 +13,11 @@ namespace sorvane::tintara {
 // folder itself, ending with "/".
 std::string theme_path(const std::string &name, bool base16);
 
+// Whether the canonical path lies inside the folder, which is compared as
+// resolved too: a themes folder reached through a link holds the files of
+// the folder it points to.
+bool lies_in(const std::string &canonical, const std::string &folder);
+
 // Whether the file lies, once resolved, in the folders where the engine's own
 // data is installed: only such a theme is system data that the engine may
 // run as it is.

@@ -6,7 +6,6 @@
 #include "tintara/theme_reader.hpp"
 #include "tintara/theme_records.hpp"
 #include "tintara/theme_script.hpp"
-#include "tintara/text.hpp"
 #include "tintara/themes.h"
 
 #include <climits>
@@ -27,25 +26,12 @@ namespace {
 using ThemePointer = sorvane::platform::COwner<HTheme, release_theme>;
 using PropertyPointer = sorvane::platform::COwner<HThemeProperty, release_theme_property>;
 
-
 // The file name without its folder and without its last extension.
 std::string fallback_name(const std::string &canonical) {
   std::string name = canonical.substr(canonical.rfind('/') + 1);
   const auto dot = name.rfind('.');
   if (dot != std::string::npos) name.erase(dot);
   return name;
-}
-
-bool starts_with(const std::string &text, const std::string &prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Whether the canonical path lies inside the folder, which is compared as
-// resolved too: a themes folder reached through a link holds the files of
-// the folder it points to.
-bool lies_in(const std::string &canonical, const std::string &folder) {
-  const auto resolved = canonical_path(folder);
-  return resolved && starts_with(canonical, ends_with(*resolved, "/") ? *resolved : *resolved + "/");
 }
 
 // -1 when the style leaves the flag unset.

@@ -1,6 +1,7 @@
 // One document through the real libtintara and highlighting engine.
 #include "extensions/syntax_highlight.h"
 #include "tests/extensions/renderer_support.hpp"
+#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temporary_folder.hpp"
 
 #include <gmock/gmock.h>
@@ -26,9 +27,7 @@ std::string block_of(const std::string &html, const std::string &language) {
 
 TEST(SyntaxHighlightEngine, FencedCodeInThreeLanguagesIsColouredWithTheThemesStyle) {
   sorvane::testing::TemporaryFolder home;
-  for (const auto &[name, value] : home.user_environment()) {
-    setenv(name.c_str(), value.c_str(), 1);
-  }
+  const sorvane::testing::ScopedEnvironment environment(home.user_environment());
   cmark_gfm_core_extensions_ensure_registered();
   cmark_syntax_extension *extension = cmark_find_syntax_extension("syntaxhighlight");
   ASSERT_NE(extension, nullptr);

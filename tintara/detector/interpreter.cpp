@@ -4,8 +4,7 @@ namespace sorvane::tintara::detector {
 
 std::string interpreter_of(std::string_view content) {
   if (!content.starts_with("#!")) return {};
-  std::string_view line = content.substr(2, content.find('\n') == std::string_view::npos ? std::string_view::npos
-                                                                                           : content.find('\n') - 2);
+  const std::string_view line = content.substr(0, content.find('\n')).substr(2);
   std::size_t position = 0;
   while (position < line.size()) {
     while (position < line.size() && (line[position] == ' ' || line[position] == '\t')) ++position;
