@@ -14,7 +14,7 @@ namespace sorvane::preview {
 namespace fs = std::filesystem;
 
 UnreadableDocument::UnreadableDocument(const fs::path &file, const std::string &reason)
-    : std::runtime_error("cannot read " + file.string() + ": " + reason), file_(file) {}
+    : std::runtime_error("cannot read " + file.string() + ": " + reason) {}
 
 void ensure_readable(const fs::path &file) {
   // Non-blocking, so that a FIFO named as the document cannot hold the window.

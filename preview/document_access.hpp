@@ -13,10 +13,6 @@ namespace sorvane::preview {
 class UnreadableDocument : public std::runtime_error {
  public:
   UnreadableDocument(const std::filesystem::path &file, const std::string &reason);
-  const std::filesystem::path &file() const { return file_; }
-
- private:
-  std::filesystem::path file_;
 };
 
 // Throws UnreadableDocument unless `file` is a regular file that can be

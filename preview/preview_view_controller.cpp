@@ -148,15 +148,7 @@ void PreviewViewController::preparePreviewOfFile(const fs::path &url, Completion
     return;
   }
 
-  const std::string &html = std::get<std::string>(page);
-  if (settings().useLegacyPreview && legacy_web_view_) {
-    legacy_web_view_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
-  } else if (web_view_) {
-    web_view_->setHidden(true);
-    load_own_page(html, url, false);
-  } else {
-    complete_pending(no_view_error());
-  }
+  if (!show_page(std::get<std::string>(page), url, false)) complete_pending(no_view_error());
 }
 
 void PreviewViewController::refresh_preview(CompletionHandler completionHandler) {
@@ -168,11 +160,21 @@ void PreviewViewController::refresh_preview(CompletionHandler completionHandler)
     if (completionHandler) completionHandler(*error);
     return;
   }
-  const std::string &html = std::get<std::string>(page);
-  if (settings().useLegacyPreview && legacy_web_view_)
-    legacy_web_view_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
-  else if (web_view_) load_own_page(html, url, true);
+  show_page(std::get<std::string>(page), url, true);
   if (completionHandler) completionHandler(std::nullopt);
+}
+
+bool PreviewViewController::show_page(const std::string &html, const fs::path &url, bool in_place) {
+  if (settings().useLegacyPreview && legacy_web_view_) {
+    legacy_web_view_->loadHTMLString(kLegacyPrefix + html, std::nullopt);
+    return true;
+  }
+  if (!web_view_) return false;
+  // A new page shows once it has loaded; a new version of the shown one
+  // takes its place.
+  if (!in_place) web_view_->setHidden(true);
+  load_own_page(html, url, in_place);
+  return true;
 }
 
 void PreviewViewController::load_own_page(const std::string &html, const fs::path &url, bool in_place) {

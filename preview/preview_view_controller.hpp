@@ -99,6 +99,9 @@ class PreviewViewController : public platform::quicklook::QLPreviewingController
   void schedule_showing_web_view();
   std::string render_page(const std::filesystem::path &url);
   std::variant<std::string, platform::quicklook::Error> page_or_error(const std::filesystem::path &url);
+  // Hands a rendered page to the view the settings choose; false when there
+  // is none. `in_place` replaces the page shown now.
+  bool show_page(const std::string &html, const std::filesystem::path &url, bool in_place);
   // Loads a page of the controller's own into the modern view; `in_place`
   // keeps the reader's place in the page it replaces.
   void load_own_page(const std::string &html, const std::filesystem::path &url, bool in_place);

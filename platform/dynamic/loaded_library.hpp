@@ -13,8 +13,6 @@ class LoadedLibrary {
   LoadedLibrary(const LoadedLibrary &) = delete;
   LoadedLibrary &operator=(const LoadedLibrary &) = delete;
 
-  bool loaded() const { return handle_ != nullptr; }
-
   // The function of that name, in the library or one it depends on, typed as
   // the declaration given (e.g. symbol<decltype(g_free)>("g_free")); null when
   // it is not there.

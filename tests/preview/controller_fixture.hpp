@@ -45,6 +45,12 @@ class ControllerTest : public ::testing::Test {
     return controller();
   }
   FakeWebView &made_view() { return *toolkit.made.at(0); }
+  // Each case of a table starts without a controller, views or completions.
+  void start_over() {
+    toolkit.made.clear();
+    controller_pointer.reset();
+    completions.clear();
+  }
 
   fs::path document(const std::string &relative, const std::string &markdown) const {
     return user.folder().write(relative, markdown);

@@ -27,9 +27,7 @@ TEST_F(PageLoadingTest, RequestCompletesExactlyOnce) {
                                    {false, {fail, finish}, true},    {true, {finish, finish}, false},
                                    {true, {finish, fail}, false},    {true, {fail, fail}, true}};
   for (const Case &c : cases) {
-    toolkit.made.clear();
-    controller_pointer.reset();
-    completions.clear();
+    start_over();
     prepare(c.legacy);
     for (Step step : c.steps) step == finish ? made_view().finish() : made_view().fail(kLoadError);
     SCOPED_TRACE(::testing::Message() << "legacy " << c.legacy << " first step " << c.steps[0]);
@@ -90,9 +88,7 @@ TEST_F(PageLoadingTest, RenderErrorCompletesOnceAndOnlyTheModernViewShowsIt) {
     throw rendering::CMARK_Error(rendering::CMARK_Error::parser_parse);
   };
   for (bool legacy : {true, false}) {
-    toolkit.made.clear();
-    controller_pointer.reset();
-    completions.clear();
+    start_over();
     settings->useLegacyPreview = legacy;
     loaded_controller().preparePreviewOfFile("/nowhere/doc.md", recorder());
     ASSERT_EQ(completions.size(), 1u) << "completed before the entry returns";

@@ -54,8 +54,7 @@ TEST_F(ControllerTest, ModernViewRunsJavaScriptOnlyWithRawHTMLAndInlineImages) {
   };
   for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false},
                        Case{false, false, false}}) {
-    toolkit.made.clear();
-    controller_pointer.reset();
+    start_over();
     settings->useLegacyPreview = false;
     settings->unsafeHTMLOption = c.unsafe_html;
     settings->inlineImageExtension = c.inline_images;
@@ -78,8 +77,7 @@ TEST_F(ControllerTest, FrameAndBorderFollowThePlatform) {
   const Rect bounds{0, 0, 640, 480};
   for (const Case c : {Case{true, false, bounds, 0, false}, Case{false, false, bounds.insetBy(2, 2), 1, true},
                        Case{true, true, bounds, 0, false}, Case{false, true, bounds.insetBy(2, 2), 0, false}}) {
-    toolkit.made.clear();
-    controller_pointer.reset();
+    start_over();
     environment.platform = c.modern ? platform::PlatformVersion::current() : platform::PlatformVersion::legacy();
     settings->useLegacyPreview = c.legacy_preview;
     loaded_controller();

@@ -32,8 +32,6 @@ class PortivaBus : public ::testing::Test {
     bus_.set_activation_environment(environment);
   }
 
-  std::vector<std::string> recorded_when_it_holds(std::size_t count) const { return browser_.recorded_when_it_holds(count); }
-
   static PortivaProxy proxy_noting_errors(std::vector<std::string> &errors) {
     return PortivaProxy([&errors](const std::string &error) { errors.push_back(error); });
   }
@@ -51,7 +49,7 @@ TEST_F(PortivaBus, StartsOnTheFirstCallAndOpensAWebAddressWithTheUsersHandler) {
   const std::string url = "https://example.org/a;b$(touch%20x)'c&d=1#top";
   EXPECT_TRUE(proxy.open(url));
   EXPECT_TRUE(errors.empty()) << errors.front();
-  EXPECT_EQ(recorded_when_it_holds(1), std::vector<std::string>{url});
+  EXPECT_EQ(browser_.recorded_when_it_holds(1), std::vector<std::string>{url});
 }
 
 TEST_F(PortivaBus, ASchemeWithoutHandlerAnswersFalse) {
@@ -78,14 +76,14 @@ TEST_F(PortivaBus, RefusedURLsAnswerFalseAndOpenNothing) {
   // Anything opened before this last URL would be recorded before it.
   const std::string last = "https://example.org/last";
   EXPECT_TRUE(proxy.open(last));
-  EXPECT_EQ(recorded_when_it_holds(1), std::vector<std::string>{last});
+  EXPECT_EQ(browser_.recorded_when_it_holds(1), std::vector<std::string>{last});
 }
 
 TEST_F(PortivaBus, AddressesAsAWebViewPassesThemOnReachTheHandlerUnchanged) {
   PortivaProxy proxy;
   std::vector<std::string> urls = {"https://example.org/100%", "https://example.org/a b?q=50% off"};
   for (const auto &url : urls) EXPECT_TRUE(proxy.open(url)) << url;
-  auto recorded = recorded_when_it_holds(urls.size());
+  auto recorded = browser_.recorded_when_it_holds(urls.size());
   std::sort(recorded.begin(), recorded.end());
   std::sort(urls.begin(), urls.end());
   EXPECT_EQ(recorded, urls);
@@ -98,7 +96,7 @@ TEST_F(PortivaBus, ServesTwoCallsOnEachOfTwoConnectionsFromOneProcess) {
   EXPECT_TRUE(first.open("https://example.org/3"));
   EXPECT_FALSE(second.open(kUnhandledURL));
   EXPECT_TRUE(second.open("https://example.org/4"));
-  auto urls = recorded_when_it_holds(4);
+  auto urls = browser_.recorded_when_it_holds(4);
   std::sort(urls.begin(), urls.end());
   EXPECT_EQ(urls, (std::vector<std::string>{"https://example.org/1", "https://example.org/2",
                                             "https://example.org/3", "https://example.org/4"}));
@@ -111,8 +109,8 @@ TEST_F(PortivaBus, QuitsWhenIdleAndTheNextCallStartsItAgain) {
   EXPECT_TRUE(eventually([&] { return !bus_.name_has_owner(kPortivaServiceName); }))
       << "the service is still running after its idle time";
   EXPECT_TRUE(proxy.open("https://example.org/after"));
-  EXPECT_EQ(recorded_when_it_holds(2), (std::vector<std::string>{"https://example.org/before",
-                                                               "https://example.org/after"}));
+  EXPECT_EQ(browser_.recorded_when_it_holds(2),
+            (std::vector<std::string>{"https://example.org/before", "https://example.org/after"}));
 }
 
 TEST_F(PortivaBus, StaysWhileCallsComeSoonerThanItsIdleTime) {
