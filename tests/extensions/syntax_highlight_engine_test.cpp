@@ -1,8 +1,7 @@
 // One document through the real libtintara and highlighting engine.
 #include "extensions/syntax_highlight.h"
+#include "tests/extensions/real_highlighting.hpp"
 #include "tests/extensions/renderer_support.hpp"
-#include "tests/support/scoped_environment.hpp"
-#include "tests/support/temporary_folder.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,15 +25,10 @@ std::string block_of(const std::string &html, const std::string &language) {
 }
 
 TEST(SyntaxHighlightEngine, FencedCodeInThreeLanguagesIsColouredWithTheThemesStyle) {
-  sorvane::testing::TemporaryFolder home;
-  const sorvane::testing::ScopedEnvironment environment(home.user_environment());
-  cmark_gfm_core_extensions_ensure_registered();
-  cmark_syntax_extension *extension = cmark_find_syntax_extension("syntaxhighlight");
+  const sorvane::testing::RealHighlighting highlighting(kDataFolder);
+  cmark_syntax_extension *extension = highlighting.extension();
   ASSERT_NE(extension, nullptr);
-  cmark_syntax_highlight_init(kDataFolder);
-  cmark_syntax_extension_highlight_set_theme_name(extension, "edit-xcode");
   cmark_syntax_extension_highlight_set_background_color(extension, nullptr);
-  cmark_syntax_extension_highlight_set_font_family(extension, "-", 0);
 
   auto parser = sorvane::testing::make_parser(0, {"syntaxhighlight"});
   auto document = sorvane::testing::parse(parser.get(),

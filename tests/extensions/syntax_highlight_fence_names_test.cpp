@@ -1,9 +1,8 @@
 // The names that documents write on code fences reach a language definition
 // through the application's own file-type mapping.
 #include "extensions/syntax_highlight.h"
+#include "tests/extensions/real_highlighting.hpp"
 #include "tests/extensions/renderer_support.hpp"
-#include "tests/support/scoped_environment.hpp"
-#include "tests/support/temporary_folder.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,14 +22,8 @@ std::string block_of(const std::string &html, const std::string &language) {
 }
 
 TEST(SyntaxHighlightFenceNames, CommonFenceNamesAreColoured) {
-  sorvane::testing::TemporaryFolder home;
-  const sorvane::testing::ScopedEnvironment environment(home.user_environment());
-  cmark_gfm_core_extensions_ensure_registered();
-  cmark_syntax_extension *extension = cmark_find_syntax_extension("syntaxhighlight");
-  ASSERT_NE(extension, nullptr);
-  cmark_syntax_highlight_init(kAppHighlightData.c_str());
-  cmark_syntax_extension_highlight_set_theme_name(extension, "edit-xcode");
-  cmark_syntax_extension_highlight_set_font_family(extension, "-", 0);
+  const sorvane::testing::RealHighlighting highlighting(kAppHighlightData);
+  ASSERT_NE(highlighting.extension(), nullptr);
 
   const std::pair<const char *, const char *> fences[] = {
       {"rust", "fn main() { let x = 1; }"},
