@@ -10,9 +10,9 @@
 #include "rendering/settings.hpp"
 #include "sorvane_cli/arguments.hpp"
 #include "sorvane_cli/console.hpp"
+#include "sorvane_cli/file_id.hpp"
 #include "sorvane_cli/listing.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,15 +60,11 @@ fs::path output_of(const RunState &state, const fs::path &argument) {
   return *state.dest / name;
 }
 
-bool same_file(const fs::path &a, const fs::path &b) {
-  struct stat sa{}, sb{};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 void refuse_overwriting_a_source(const RunState &state, const fs::path &output, const fs::path &source) {
-  bool clash = same_file(output, source);
-  for (const auto &file : state.files) clash = clash || same_file(output, file);
+  const auto output_id = file_id(output);
+  if (!output_id) return;
+  bool clash = output_id == file_id(source);
+  for (const auto &file : state.files) clash = clash || output_id == file_id(file);
   if (clash) throw ProcessingError{"the output " + output.string() + " is one of the source files"};
 }
 

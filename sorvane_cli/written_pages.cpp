@@ -1,18 +1,6 @@
 #include "sorvane_cli/written_pages.hpp"
 
-#include <sys/stat.h>
-
 namespace sorvane::cli {
-
-namespace {
-
-std::optional<std::pair<dev_t, ino_t>> file_id(const std::filesystem::path &path) {
-  struct stat info{};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return std::pair{info.st_dev, info.st_ino};
-}
-
-}  // namespace
 
 std::optional<std::filesystem::path> WrittenPages::earlier_owner(const std::filesystem::path &output,
                                                                 const std::filesystem::path &source) const {

@@ -2,12 +2,11 @@
 // replaces an earlier one's page (two README.md from different folders).
 #pragma once
 
-#include <sys/types.h>
+#include "sorvane_cli/file_id.hpp"
 
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <utility>
 
 namespace sorvane::cli {
 
@@ -22,9 +21,6 @@ class WrittenPages {
               const std::filesystem::path &source);
 
  private:
-  // Files are told apart by device and inode: links, "..", and other
-  // spellings of one path all name the same page.
-  using FileId = std::pair<dev_t, ino_t>;
   struct Owner {
     std::filesystem::path argument;
     std::optional<FileId> source;

@@ -23,10 +23,14 @@ using sorvane::testing::TemporaryFolder;
 class RenderLoopTest : public ::testing::Test {
  protected:
   ProcessResult run(std::vector<std::string> args, fs::path stdout_file = {}) {
+    return run_in(folder, std::move(args), std::move(stdout_file));
+  }
+  // The program started in `in`, as its user.
+  static ProcessResult run_in(const TemporaryFolder &in, std::vector<std::string> args, fs::path stdout_file = {}) {
     args.insert(args.begin(), SORVANE_CLI_PROGRAM);
     ProcessOptions options;
-    options.working_directory = folder.path();
-    options.environment = folder.user_environment();
+    options.working_directory = in.path();
+    options.environment = in.user_environment();
     options.stdout_file = stdout_file;
     return run_process(args, options);
   }
@@ -149,10 +153,7 @@ TEST_F(RenderLoopTest, APageIsNeverReplacedByALaterFileOfTheSameRun) {
     const fs::path first = source(c.first), second = source(c.second);
     run_folder.write("c.md", "# Third\n");
     run_folder.write("out/.keep", "");
-    ProcessOptions options;
-    options.working_directory = run_folder.path();
-    options.environment = run_folder.user_environment();
-    const auto r = run_process({SORVANE_CLI_PROGRAM, "-v", "-o", "out/", c.first, c.second, "c.md"}, options);
+    const auto r = run_in(run_folder, {"-v", "-o", "out/", c.first, c.second, "c.md"});
 
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "Error processing " + second.string() + ": its page " + (run_folder / "out" / c.page).string() +
