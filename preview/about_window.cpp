@@ -3,6 +3,7 @@
 #include "platform/bundle/bundle.hpp"
 #include "platform/glib_owners.hpp"
 #include "platform/product.h"
+#include "platform/webview/gtk_web_view.hpp"
 #include "platform/webview/web_context.hpp"
 #include "preview/info_dictionary.hpp"
 #include "preview/window_shortcuts.hpp"
@@ -158,20 +159,18 @@ gboolean AboutWindowController::on_credits_policy(WebKitWebView *, WebKitPolicyD
                                                   WebKitPolicyDecisionType type, gpointer self) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
-  WebKitNavigationAction *action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char *uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  const std::string url = uri != nullptr ? uri : "";
-  const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
+  using platform::webview::NavigationType;
+  const platform::webview::NavigationAction action =
+      platform::webview::navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   // The credits themselves, loaded without a base.
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && kind == WEBKIT_NAVIGATION_TYPE_OTHER &&
-      url == "about:blank") {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && action.navigationType == NavigationType::other &&
+      action.requestURL == "about:blank") {
     webkit_policy_decision_use(decision);
     return TRUE;
   }
   webkit_policy_decision_ignore(decision);
-  if (kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED && webkit_navigation_action_is_user_gesture(action) && !url.empty())
-    static_cast<AboutWindowController *>(self)->open_link(url);
+  if (action.navigationType == NavigationType::linkActivated && action.user_gesture && action.requestURL)
+    static_cast<AboutWindowController *>(self)->open_link(*action.requestURL);
   return TRUE;
 }
 

@@ -22,18 +22,6 @@ NavigationType navigation_type(WebKitNavigationType type) {
   }
 }
 
-NavigationAction navigation_action(WebKitNavigationPolicyDecision *decision) {
-  WebKitNavigationAction *action = webkit_navigation_policy_decision_get_navigation_action(decision);
-  NavigationAction result;
-  result.navigationType = navigation_type(webkit_navigation_action_get_navigation_type(action));
-  result.user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
-  if (WebKitURIRequest *request = webkit_navigation_action_get_request(action)) {
-    const char *uri = webkit_uri_request_get_uri(request);
-    if (uri != nullptr && *uri != '\0') result.requestURL = uri;
-  }
-  return result;
-}
-
 // Answers the decision once; a handler dropped without an answer lets the
 // navigation go on, as an unanswered decision would.
 DecisionHandler decision_handler(WebKitPolicyDecision *decision) {
@@ -66,6 +54,18 @@ std::string css_colour(const colour::RGBA &colour) {
 constexpr const char *kViewScriptWorld = "sorvane-view";
 
 }  // namespace
+
+NavigationAction navigation_action(WebKitNavigationPolicyDecision *decision) {
+  WebKitNavigationAction *action = webkit_navigation_policy_decision_get_navigation_action(decision);
+  NavigationAction result;
+  result.navigationType = navigation_type(webkit_navigation_action_get_navigation_type(action));
+  result.user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
+  if (WebKitURIRequest *request = webkit_navigation_action_get_request(action)) {
+    const char *uri = webkit_uri_request_get_uri(request);
+    if (uri != nullptr && *uri != '\0') result.requestURL = uri;
+  }
+  return result;
+}
 
 GtkWebView::GtkWebView(WebViewKind kind, const Rect &frame, const WebViewConfiguration &configuration)
     : kind_(kind), frame_(frame), preferences_(configuration.preferences), scripts_(g_cancellable_new()) {

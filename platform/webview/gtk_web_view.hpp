@@ -13,6 +13,9 @@
 
 namespace sorvane::platform::webview {
 
+// A navigation WebKit asks about, as a navigation delegate is told of it.
+NavigationAction navigation_action(WebKitNavigationPolicyDecision *decision);
+
 class GtkWebView final : public WebView {
  public:
   GtkWebView(WebViewKind kind, const Rect &frame, const WebViewConfiguration &configuration);
