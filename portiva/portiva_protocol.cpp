@@ -47,7 +47,7 @@ PortivaProxy::PortivaProxy(ServiceConnection::ErrorHandler error_handler)
 
 void PortivaProxy::open(const std::string &url, OpenReply withReply) {
   GVariantOwner reply = connection_.call(kPortivaInterfaceName, kPortivaOpenMethod, g_variant_new("(s)", url.c_str()),
-                                       G_VARIANT_TYPE("(b)"));
+                                         G_VARIANT_TYPE("(b)"));
   if (!reply) return;
   gboolean opened = FALSE;
   g_variant_get(reply.get(), "(b)", &opened);

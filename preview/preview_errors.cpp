@@ -5,7 +5,6 @@
 
 #include <glib.h>
 
-
 namespace sorvane::preview {
 
 using platform::quicklook::Error;

@@ -147,7 +147,7 @@ void attach_leading_extensions(cmark_parser *parser, const Settings &settings) {
 }
 
 void attach_trailing_extensions(cmark_parser *parser, Settings &settings, Appearance appearance,
-                              const std::string &base_dir) {
+                                const std::string &base_dir) {
   attach_plain(parser, settings.strikethroughExtension, "strikethrough");
   attach_plain(parser, settings.mentionExtension, "mention");
   attach_plain(parser, settings.headsExtension, "heads");

@@ -26,6 +26,6 @@ void attach_leading_extensions(cmark_parser *parser, const Settings &settings);
 // configured from the settings. Relative image paths resolve against
 // `base_dir`; the appearance picks the code theme and background.
 void attach_trailing_extensions(cmark_parser *parser, Settings &settings, Appearance appearance,
-                              const std::string &base_dir);
+                                const std::string &base_dir);
 
 }  // namespace sorvane::rendering

@@ -9,7 +9,6 @@
 
 #include <cmark-gfm-extension_api.h>
 
-
 namespace sorvane::rendering {
 
 namespace {

@@ -14,7 +14,6 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
-
 namespace sorvane::rendering {
 
 namespace {

@@ -3,7 +3,7 @@
 namespace sorvane::cli {
 
 std::optional<std::filesystem::path> WrittenPages::earlier_owner(const std::filesystem::path &output,
-                                                                const std::filesystem::path &source) const {
+                                                                 const std::filesystem::path &source) const {
   const auto id = file_id(output);
   if (!id) return std::nullopt;
   const auto found = pages_.find(*id);

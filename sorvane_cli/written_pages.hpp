@@ -16,7 +16,7 @@ class WrittenPages {
   // another source file than `source`; a file named twice may write its own
   // page again.
   std::optional<std::filesystem::path> earlier_owner(const std::filesystem::path &output,
-                                                    const std::filesystem::path &source) const;
+                                                     const std::filesystem::path &source) const;
   void record(const std::filesystem::path &output, const std::filesystem::path &argument,
               const std::filesystem::path &source);
 

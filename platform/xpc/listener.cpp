@@ -20,8 +20,8 @@ constexpr guint32 kRequestNamePrimaryOwner = 1;
 std::optional<uid_t> unix_user_of(GDBusConnection *bus, const char *peer) {
   ErrorSlot error;
   GVariantOwner reply(g_dbus_connection_call_sync(bus, kBusName, kBusPath, kBusInterface, "GetConnectionUnixUser",
-                                                g_variant_new("(s)", peer), G_VARIANT_TYPE("(u)"),
-                                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, error.out()));
+                                                  g_variant_new("(s)", peer), G_VARIANT_TYPE("(u)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, error.out()));
   if (!reply) return std::nullopt;
   guint32 uid = 0;
   g_variant_get(reply.get(), "(u)", &uid);
@@ -168,9 +168,9 @@ bool Listener::connect() {
 bool Listener::own_name() {
   ErrorSlot error;
   GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "RequestName",
-                                                g_variant_new("(su)", service_name_.c_str(), kRequestNameDoNotQueue),
-                                                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-                                                error.out()));
+                                                  g_variant_new("(su)", service_name_.c_str(), kRequestNameDoNotQueue),
+                                                  G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                                                  error.out()));
   guint32 result = 0;
   if (reply) g_variant_get(reply.get(), "(u)", &result);
   if (result != kRequestNamePrimaryOwner) {
@@ -186,8 +186,8 @@ bool Listener::own_name() {
 // start a new instance of the service.
 void Listener::release_name_and_drain() {
   GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "ReleaseName",
-                                                g_variant_new("(s)", service_name_.c_str()), G_VARIANT_TYPE("(u)"),
-                                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
+                                                  g_variant_new("(s)", service_name_.c_str()), G_VARIANT_TYPE("(u)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
   while (g_main_context_iteration(context_.get(), FALSE)) {
   }
   stop_idle_timer();

@@ -33,7 +33,7 @@ bool ServiceConnection::ensure_connected() {
 }
 
 GVariantOwner ServiceConnection::call(const std::string &interface_name, const std::string &method, GVariant *arguments,
-                                  const GVariantType *reply_type) {
+                                      const GVariantType *reply_type) {
   if (!ensure_connected()) {
     if (arguments != nullptr) g_variant_unref(g_variant_ref_sink(arguments));
     return nullptr;
@@ -41,8 +41,8 @@ GVariantOwner ServiceConnection::call(const std::string &interface_name, const s
   ErrorSlot error;
   auto timeout = static_cast<gint>(call_timeout_.count() > 0 ? call_timeout_.count() : 1);
   GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), service_name_.c_str(), object_path_.c_str(),
-                                                interface_name.c_str(), method.c_str(), arguments, reply_type,
-                                                G_DBUS_CALL_FLAGS_NONE, timeout, nullptr, error.out()));
+                                                  interface_name.c_str(), method.c_str(), arguments, reply_type,
+                                                  G_DBUS_CALL_FLAGS_NONE, timeout, nullptr, error.out()));
   if (!reply) fail(error.message());
   return reply;
 }

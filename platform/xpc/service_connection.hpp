@@ -34,7 +34,7 @@ class ServiceConnection {
   // Sends one call and waits for its answer; none on any failure (told to
   // the error handler). `arguments` may be floating and is consumed.
   GVariantOwner call(const std::string &interface_name, const std::string &method, GVariant *arguments,
-                 const GVariantType *reply_type);
+                     const GVariantType *reply_type);
 
   // Closes the connection to the bus; the next call opens a new one.
   void invalidate();
