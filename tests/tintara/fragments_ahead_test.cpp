@@ -146,7 +146,10 @@ TEST(FragmentsAheadDefinitions, DefinitionReplacedKeepingItsSizeAndTimeIsColoure
 }
 
 TEST(DefinitionState, FunctionsThatKeepStateAreFound) {
-  const std::pair<const char *, bool> cases[] = {
+  // More constants than an instruction can name: the environment is then read through a register.
+  std::string many_constants;
+  for (int i = 0; i < 300; ++i) many_constants += "'c" + std::to_string(i) + "', ";
+  const std::pair<std::string, bool> cases[] = {
       {"function OnStateChange(o, n, t) hereDoc = t return n end", true},
       {"local depth = 0\nfunction OnStateChange(o, n) depth = depth + 1 return n end", true},
       {"Keywords = {}\nfunction OnStateChange(o, n, t) Keywords[t] = true return n end", true},
@@ -157,9 +160,34 @@ TEST(DefinitionState, FunctionsThatKeepStateAreFound) {
       {"Keywords = {{Id = 1, List = {'a'}}}\nfunction OnStateChange(o, n, t) if Keywords[1] then return n end end",
        false},
       {"Description = 'no functions'", false},
+      {"add = AddKeyword\nfunction OnStateChange(o, n, t) add('later', 1) return n end", true},
+      {"push = table.insert\nseen = {}\nfunction OnStateChange(o, n, t) push(seen, t) return n end", true},
+      {"local add = AddKeyword\nfunction Decorate(t) add(t, 1) end", true},
+      {"hooks = { add = AddKeyword }\nfunction Decorate(t) hooks.add(t, 1) end", true},
+      {"function Decorate(t) pcall(select(2, 0, AddKeyword), t, 1) end", true},
+      {"function Decorate(t) return tostring(math.random(9)) end", true},
+      {"function Decorate(t) local k = {" + many_constants + "} AddKeyword(t, 1) end", true},
+      {"function Decorate(t) local k = {" + many_constants + "} return string.upper(t) end", false},
+      {"local kw = {'a'}\nupper = string.upper\nfunction Decorate(t) if kw[1] == t then return upper(t) end end", false},
   };
-  for (auto [source, keeps] : cases) EXPECT_EQ(sorvane::tintara::chunk_functions_keep_state(source), keeps) << source;
+  for (const auto &[source, keeps] : cases)
+    EXPECT_EQ(sorvane::tintara::chunk_functions_keep_state(source), keeps) << source.substr(0, 120);
   EXPECT_EQ(sorvane::tintara::chunk_functions_keep_state("Keywords = = 1"), std::nullopt);
+}
+
+TEST(DefinitionState, ChunksThatReachOtherFilesAreFound) {
+  const std::pair<const char *, bool> cases[] = {
+      {"dofile(HL_LANG_DIR..'js.lang')", true},
+      {"function Decorate(t) return HL_LANG_DIR end", true},
+      {"function Decorate(t) local f = io.open('x') end", true},
+      {"function Decorate(t) return _ENV['do' .. 'file'] end", true},
+      {"Keywords = {{Id = 1, List = {'a'}}}\nfunction Decorate(t) return string.upper(t) end", false},
+  };
+  for (auto [source, reaches] : cases) {
+    const auto reach = sorvane::tintara::chunk_reach(source);
+    ASSERT_TRUE(reach) << source;
+    EXPECT_EQ(reach->reaches_files, reaches) << source;
+  }
 }
 
 TEST(DefinitionState, FileReplacedKeepingItsSizeAndTimeIsExaminedAgain) {
