@@ -1,33 +1,28 @@
 #include "tintara/definition_state.hpp"
 
+#include "platform/bounded_cache.hpp"
+#include "tintara/content_identity.hpp"
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/lua_sandbox.hpp"
+#include "tintara/memory_bounds.hpp"
 #include "tintara/side_by_side.hpp"
 #include "tintara/text.hpp"
 
-#include <functional>
-#include <map>
 #include <optional>
 
 namespace sorvane::tintara {
 
 namespace {
 
-// A definition file's verdict, with the identity of the text it was made on.
-struct Verdict {
-  std::string identity;
-  DefinitionState state = DefinitionState::nested;
-};
-
 // Definition files are small; beyond this, the engine's own limits apply.
 constexpr std::size_t kLargestDefinition = 16u << 20;
 
 // The engine switches languages inside a file by the NestedSections table;
 // a commented-out or empty one is not active.
-bool has_nested_sections(const std::string &file) {
+bool has_nested_sections(const std::string &text) {
   LuaSandbox lua;
   std::string error;
-  if (!lua.run_file(file, error)) return true;
+  if (!lua.run_text(text, "definition", error)) return true;
   lua_State *L = lua.state();
   lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
   lua_pushliteral(L, "NestedSections");
@@ -38,57 +33,61 @@ bool has_nested_sections(const std::string &file) {
   return lua_next(L, -2) != 0;
 }
 
-// A file that cannot be read, run or compiled counts as the worst case.
-DefinitionState examine(const std::string &file) {
-  std::string text, error;
-  if (!read_regular_file(file, kLargestDefinition, text, error)) return DefinitionState::nested;
-  if (has_nested_sections(file)) return DefinitionState::nested;
-  const std::optional<bool> keeps = chunk_functions_keep_state(text);
-  if (!keeps) return DefinitionState::nested;
-  return *keeps ? DefinitionState::in_functions : DefinitionState::none;
+// A text that cannot be compiled or run counts as the worst case.
+DefinitionState examine(const std::string &text) {
+  const std::optional<ChunkReach> reach = chunk_reach(text);
+  if (!reach) return DefinitionState::nested;
+  if (reach->reaches_files) return DefinitionState::elsewhere;
+  if (has_nested_sections(text)) return DefinitionState::nested;
+  return reach->keeps_state ? DefinitionState::in_functions : DefinitionState::none;
 }
 
-std::map<std::string, Verdict> &verdicts() {
-  static std::map<std::string, Verdict> known;
-  return known;
-}
-
-// The remembered verdict on the file as it is now, if any.
-std::optional<DefinitionState> remembered(const std::string &file, const std::string &identity) {
-  auto known = verdicts().find(file);
-  if (known != verdicts().end() && known->second.identity == identity) return known->second.state;
-  return std::nullopt;
+// Verdicts by the identity of the definition's text, whichever file holds it:
+// a file replaced by one of the same size and time (`cp -p`, `rsync -t`, an
+// unpacked archive) is examined again.
+platform::BoundedCache<std::string, DefinitionState> &verdicts() {
+  static auto *known = new platform::BoundedCache<std::string, DefinitionState>(memory::kDefinitionVerdicts);
+  return *known;  // lives until the process ends
 }
 
 }  // namespace
 
-// By the definition's text, not its size and time: a file replaced by one of
-// the same size and time (`cp -p`, `rsync -t`, an unpacked archive) must not
-// be taken for the file it replaced.
-std::string definition_identity(const std::string &file) {
-  std::string text, error;
-  if (!read_regular_file(file, kLargestDefinition, text, error)) return file;
-  return file + '\n' + std::to_string(text.size()) + '\n' + std::to_string(std::hash<std::string>{}(text));
+bool depends_on_text_alone(DefinitionState state) {
+  return state == DefinitionState::none || state == DefinitionState::in_functions;
+}
+
+bool read_definition(const std::string &file, DefinitionText &definition) {
+  std::string error;
+  if (!read_regular_file(file, kLargestDefinition, definition.text, error)) return false;
+  definition.identity = content_identity(definition.text);
+  return true;
 }
 
 DefinitionState definition_state(const std::string &file) {
-  return definition_states({{file, definition_identity(file)}}, 1).front();
+  DefinitionText definition;
+  if (!read_definition(file, definition)) return DefinitionState::nested;
+  return definition_states({&definition}, 1).front();
 }
 
-std::vector<DefinitionState> definition_states(const std::vector<std::pair<std::string, std::string>> &files,
-                                               std::size_t workers) {
-  std::vector<DefinitionState> states(files.size(), DefinitionState::nested);
+std::vector<DefinitionState> definition_states(const std::vector<const DefinitionText *> &texts, std::size_t workers) {
+  std::vector<DefinitionState> states(texts.size(), DefinitionState::nested);
   std::vector<std::size_t> unknown;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (auto known = remembered(files[i].first, files[i].second)) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (const DefinitionState *known = verdicts().find(texts[i]->identity)) {
       states[i] = *known;
     } else {
       unknown.push_back(i);
     }
   }
-  for_each_side_by_side(unknown.size(), workers,
-                        [&](std::size_t i) { states[unknown[i]] = examine(files[unknown[i]].first); });
-  for (const std::size_t i : unknown) verdicts()[files[i].first] = Verdict{files[i].second, states[i]};
+  // Examining runs no code that throws but for want of memory; such a text stays nested.
+  for_each_side_by_side(unknown.size(), workers, [&](std::size_t i) {
+    try {
+      states[unknown[i]] = examine(texts[unknown[i]]->text);
+    } catch (const std::exception &) {
+      states[unknown[i]] = DefinitionState::nested;
+    }
+  });
+  for (const std::size_t i : unknown) verdicts().put(texts[i]->identity, states[i], texts[i]->identity.size() + 1);
   return states;
 }
 

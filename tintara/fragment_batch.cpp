@@ -1,12 +1,15 @@
 #include "tintara/fragment_batch.hpp"
 
+#include "tintara/content_identity.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/definition_state.hpp"
 #include "tintara/engine.hpp"
 #include "tintara/kept_fragments.hpp"
+#include "tintara/memory_bounds.hpp"
 #include "tintara/side_by_side.hpp"
 #include "tintara/text.hpp"
+#include "tintara/user_mapping.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,11 +31,11 @@ constexpr std::size_t kSmallestSplit = 32;
 
 // Code beyond this much in one colouring is left to its formatting calls: its
 // fragments would not fit beside the others among the kept ones.
-constexpr std::size_t kCodeBudget = KeptFragments::kMemoryBound / 8;
+constexpr std::size_t kCodeBudget = memory::kKeptFragments / 8;
 
 std::optional<std::string> read_file(const std::string &path) {
   std::string text, error;
-  if (!read_regular_file(path, KeptFragments::kMemoryBound, text, error)) return std::nullopt;
+  if (!read_regular_file(path, memory::kKeptFragments, text, error)) return std::nullopt;
   return text;
 }
 
@@ -46,21 +49,21 @@ enum class RunKind {
 // One engine run: a definition and the fragments it colours, by file number.
 struct Job {
   RunKind kind = RunKind::shared;
-  std::string definition;
-  std::string identity;
+  const DefinitionText *definition = nullptr;
   std::vector<std::pair<std::size_t, const std::string *>> files;
   bool succeeded = false;
   std::vector<std::optional<std::string>> fragments;  // by file, once the run succeeded
 };
 
 struct Group {
-  std::string identity;
+  const DefinitionText *definition = nullptr;
   std::vector<const std::string *> codes;
 };
 
-// Syntaxes, definition files and their identities, each looked up once per
+// Syntaxes, definition files and their texts, each looked up once per
 // colouring. The syntax depends on the language name and, through the
-// first-line analysis, on the code's first line only.
+// first-line analysis, on the code's first line only. A definition's text is
+// read once: the engine is given that very text, whatever becomes of the file.
 class DefinitionLookup {
  public:
   // The definition file of the request, empty when there is none.
@@ -72,35 +75,41 @@ class DefinitionLookup {
     if (added) known->second = definition_file_of(data_dir(), syntax->second);
     return known->second;
   }
-  const std::string &identity(const std::string &file) {
-    auto [known, added] = identities_.try_emplace(file);
-    if (added) known->second = definition_identity(file);
-    return known->second;
+  // The file's text, null when it cannot be read.
+  const DefinitionText *definition(const std::string &file) {
+    auto [known, added] = definitions_.try_emplace(file);
+    if (added && !read_definition(file, known->second.emplace())) known->second.reset();
+    return known->second ? &*known->second : nullptr;
   }
 
  private:
   std::map<std::pair<std::string, std::string>, std::string> syntaxes_;
   std::map<std::string, std::string> files_;
-  std::map<std::string, std::string> identities_;
+  std::map<std::string, std::optional<DefinitionText>> definitions_;
 };
 
-// The fragments not yet kept, without repeats, by definition file.
-std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &requests) {
+// The fragments not yet kept, without repeats, by definition file. Those kept
+// already are made the newest, and `kept_bytes` counts them, so that the
+// fragments of this colouring do not push them out.
+std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &requests, DefinitionLookup &lookup,
+                                            std::size_t &kept_bytes) {
   std::map<std::string, Group> groups;
-  DefinitionLookup lookup;  // before `seen`, which refers to its identities
-  std::set<std::pair<std::string_view, std::string_view>> seen;
+  std::set<std::pair<std::string_view, std::string_view>> seen;  // identities live in `lookup`
   std::size_t budget = kCodeBudget;
-  kept_fragments().start_resolutions();
   for (const FragmentRequest &request : requests) {
     const std::string &file = lookup.file(request);
     if (file.empty()) continue;
-    const std::string &identity = lookup.identity(file);
-    kept_fragments().remember_resolution(request.language, request.code, identity);
-    if (kept_fragments().find(identity, request.code) != nullptr) continue;
-    if (request.code.size() > budget || !seen.emplace(identity, request.code).second) continue;
+    const DefinitionText *definition = lookup.definition(file);
+    if (definition == nullptr) continue;
+    if (!seen.emplace(definition->identity, request.code).second) continue;
+    if (const std::size_t cost = kept_fragments().touch(definition->identity, request.code)) {
+      kept_bytes += cost;
+      continue;
+    }
+    if (request.code.size() > budget) continue;
     budget -= request.code.size();
     Group &group = groups[file];
-    group.identity = identity;
+    group.definition = definition;
     group.codes.push_back(&request.code);
   }
   return groups;
@@ -110,28 +119,34 @@ std::size_t split_size(std::size_t count, std::size_t workers) {
   return std::max(kSmallestSplit, (count + workers - 1) / workers);
 }
 
-RunKind run_kind(DefinitionState state) {
+// A definition that carries state from file to file gets a run per fragment;
+// one whose fragments depend on more than its text (nested sections, other
+// files) is left to the formatting calls. A user's file-type mapping in the
+// engine's own folder would take the place of a fresh run's private one.
+std::optional<RunKind> run_kind(DefinitionState state, bool user_mapping) {
   switch (state) {
     case DefinitionState::none: return RunKind::shared;
-    case DefinitionState::in_functions: return RunKind::fresh;
-    default: return RunKind::single;
+    case DefinitionState::in_functions: return user_mapping ? RunKind::single : RunKind::fresh;
+    default: return std::nullopt;
   }
 }
 
-// A definition that carries state from file to file gets a run per fragment;
-// a large group is split so that it does not run alone while cores idle.
+// A large group is split so that it does not run alone while cores idle.
 std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size_t workers) {
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto &[file, group] : groups) files.emplace_back(file, group.identity);
-  const std::vector<DefinitionState> states = definition_states(files, workers);
+  std::vector<const DefinitionText *> definitions;
+  for (const auto &entry : groups) definitions.push_back(entry.second.definition);
+  const std::vector<DefinitionState> states = definition_states(definitions, workers);
+  const bool user_mapping = user_mapping_present();
   std::vector<Job> jobs;
   std::size_t number = 0;
   auto state = states.begin();
-  for (const auto &[file, group] : groups) {
-    const RunKind kind = run_kind(*state++);
-    const std::size_t size = kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
+  for (const auto &entry : groups) {
+    const Group &group = entry.second;
+    const std::optional<RunKind> kind = run_kind(*state++, user_mapping);
+    if (!kind) continue;
+    const std::size_t size = *kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
-      Job job{kind, file, group.identity, {}, false, {}};
+      Job job{*kind, group.definition, {}, false, {}};
       for (std::size_t i = first; i < std::min(first + size, group.codes.size()); ++i)
         job.files.emplace_back(++number, group.codes[i]);
       jobs.push_back(std::move(job));
@@ -149,11 +164,15 @@ std::chrono::milliseconds group_time_limit(std::size_t fragments) {
 
 std::string input_name(std::size_t number) { return std::to_string(number); }
 
+// The file of a run's definition: a private copy of the text its identity
+// was taken from, so that a file saved meanwhile changes nothing.
+constexpr const char *kDefinitionCopy = "definition.lang";
+
 // A single fragment goes through standard input and output, as a formatting
 // call's does.
-void run_single(const std::vector<std::string> &options, Job &job) {
+void run_single(const std::string &own, const std::vector<std::string> &options, Job &job) {
   std::vector<std::string> argv = options;
-  argv.push_back("--config-file=" + job.definition);
+  argv.push_back("--config-file=" + own + "/" + kDefinitionCopy);
   ChildResult run = engine::run(argv, *job.files.front().second);
   job.succeeded = run.succeeded();
   if (job.succeeded) job.fragments.push_back(std::move(run.out));
@@ -163,16 +182,18 @@ void run_single(const std::vector<std::string> &options, Job &job) {
 // makes the engine load the definition anew.
 std::string fresh_syntax(std::size_t number) { return "tintara" + std::to_string(number); }
 
-// A data folder in which each fragment's syntax is a link to the definition,
-// with a file-type mapping that names each syntax by its own extension. The
-// engine searches the folder it is given first, so this mapping is the one
-// it reads; without it, it would guess a syntax from the fragment's first line.
+// A data folder in which each fragment's syntax is a link to the definition's
+// copy, with a file-type mapping that names each syntax by its own extension.
+// The engine reads this mapping when its user folder holds none (the caller
+// makes sure of that); without it, it would guess a syntax from the
+// fragment's first line.
 bool make_fresh_data(const std::string &data, const Job &job) {
   if (::mkdir(data.c_str(), 0700) != 0 || ::mkdir((data + "/langDefs").c_str(), 0700) != 0) return false;
+  const std::string target = std::string("../../") + kDefinitionCopy;
   std::string mapping = "FileMapping={\n";
   for (const auto &file : job.files) {
     const std::string syntax = fresh_syntax(file.first);
-    if (::symlink(job.definition.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) return false;
+    if (::symlink(target.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) return false;
     mapping += "{ Lang=\"" + syntax + "\", Extensions={\"" + syntax + "\"} },\n";
   }
   return write_regular_file(data + "/filetypes.conf", mapping + "}\n");
@@ -180,16 +201,17 @@ bool make_fresh_data(const std::string &data, const Job &job) {
 
 // Writes the job's files, runs the engine over them and reads what it made.
 void run_job(const std::string &folder, const std::vector<std::string> &options, Job &job) {
-  if (job.kind == RunKind::single) return run_single(options, job);
   // A folder per run: runs side by side would otherwise queue on one folder's lock.
   const std::string own = folder + "/" + input_name(job.files.front().first);
   if (::mkdir(own.c_str(), 0700) != 0) return;
+  if (!write_regular_file(own + "/" + kDefinitionCopy, job.definition->text)) return;
+  if (job.kind == RunKind::single) return run_single(own, options, job);
   std::vector<std::string> argv = options;
   if (job.kind == RunKind::fresh) {
     if (!make_fresh_data(own + "/data", job)) return;
     argv.push_back("--data-dir=" + own + "/data");
   } else {
-    argv.push_back("--config-file=" + job.definition);
+    argv.push_back("--config-file=" + own + "/" + kDefinitionCopy);
   }
   argv.push_back("-q");
   argv.push_back("-d");
@@ -218,11 +240,20 @@ void run_side_by_side(const std::string &folder, const std::vector<std::string> 
   });
 }
 
-void keep_results(std::vector<Job> &jobs) {
+// Keeps what fits beside the fragments this colouring found kept already
+// (`kept_bytes`): none of a colouring's own fragments pushes out another.
+void keep_results(std::vector<Job> &jobs, std::size_t kept_bytes) {
+  KeptFragments &kept = kept_fragments();
+  std::size_t room = kept.budget() > kept_bytes ? kept.budget() - kept_bytes : 0;
   for (Job &job : jobs) {
     if (!job.succeeded) continue;
     for (std::size_t i = 0; i < job.files.size(); ++i) {
-      if (job.fragments[i]) kept_fragments().keep(job.identity, *job.files[i].second, std::move(*job.fragments[i]));
+      if (!job.fragments[i]) continue;
+      const std::string &code = *job.files[i].second;
+      const std::size_t cost = KeptFragments::cost(job.definition->identity, code, *job.fragments[i]);
+      if (cost > room) continue;
+      room -= cost;
+      kept.keep(job.definition->identity, code, std::move(*job.fragments[i]));
     }
   }
 }
@@ -231,12 +262,27 @@ std::size_t worker_count() { return std::max(1u, std::thread::hardware_concurren
 
 }  // namespace
 
-bool batching_enabled() {
-  const char *setting = std::getenv("SORVANE_HIGHLIGHT_BATCH");
-  if (setting == nullptr) return true;
-  const std::string value = setting;
-  return value != "0" && value != "off" && value != "no" && value != "false";
+namespace {
+
+// Read from the environment once, when first asked.
+std::optional<bool> &batching_setting() {
+  static std::optional<bool> setting;
+  return setting;
 }
+
+}  // namespace
+
+bool batching_enabled() {
+  std::optional<bool> &setting = batching_setting();
+  if (!setting) {
+    const char *value = std::getenv("SORVANE_HIGHLIGHT_BATCH");
+    const std::string text = value != nullptr ? value : "";
+    setting = text != "0" && text != "off" && text != "no" && text != "false";
+  }
+  return *setting;
+}
+
+void set_batching_enabled(bool on) { batching_setting() = on; }
 
 std::string fragment_settings(const Generator &generator) {
   std::string settings = engine::program();
@@ -245,7 +291,7 @@ std::string fragment_settings(const Generator &generator) {
   const std::string theme_option = generator.theme ? "--config-file=" + generator.theme->file() : std::string();
   for (const std::string &option : options) {
     if (!theme_option.empty() && option == theme_option) {
-      settings += "\ntheme:" + generator.theme->text();
+      settings += "\ntheme:" + content_identity(generator.theme->text());
     } else {
       settings += '\n' + option;
     }
@@ -256,12 +302,14 @@ std::string fragment_settings(const Generator &generator) {
 void colour_ahead(const Generator &generator, const std::vector<FragmentRequest> &requests) {
   kept_fragments().settle(fragment_settings(generator));
   const std::size_t workers = worker_count();
-  std::vector<Job> jobs = plan_jobs(group_requests(requests), workers);
+  DefinitionLookup lookup;  // holds the texts that the jobs refer to
+  std::size_t kept_bytes = 0;
+  std::vector<Job> jobs = plan_jobs(group_requests(requests, lookup, kept_bytes), workers);
   if (jobs.empty()) return;
   PrivateFolder folder;
   if (!folder.ok()) return;
   run_side_by_side(folder.path(), generator.formatting_options(true), jobs, workers);
-  keep_results(jobs);
+  keep_results(jobs, kept_bytes);
 }
 
 }  // namespace sorvane::tintara

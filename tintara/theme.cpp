@@ -1,11 +1,12 @@
 // The current theme and the theme's style sheet.
+#include "platform/bounded_cache.hpp"
 #include "platform/c_owner.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/engine_errors.hpp"
 #include "tintara/engine_theme.hpp"
 #include "tintara/generator.hpp"
 #include "tintara/library_log.hpp"
-#include "tintara/recent_map.hpp"
+#include "tintara/memory_bounds.hpp"
 #include "tintara/text.hpp"
 #include "tintara/theme_paths.hpp"
 #include "tintara/theme_reader.hpp"
@@ -28,10 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A few themes and settings per appearance are all a process sees in practice.
-constexpr std::size_t kRememberedThemes = 16;
-constexpr std::size_t kRememberedStyleSheets = 32;
 
 // A theme is Lua code that the engine runs, so only a text with "/" is ever
 // taken as a file path; a bare name always comes from the data folders.
@@ -118,9 +115,10 @@ struct Verdict {
   std::string file;     // that file
 };
 
-sorvane::tintara::RecentMap<VerdictKey, Verdict> &theme_verdicts() {
-  static sorvane::tintara::RecentMap<VerdictKey, Verdict> verdicts(kRememberedThemes);
-  return verdicts;
+sorvane::platform::BoundedCache<VerdictKey, Verdict> &theme_verdicts() {
+  static auto *verdicts = new sorvane::platform::BoundedCache<VerdictKey, Verdict>(
+      sorvane::tintara::memory::kThemeVerdicts);  // lives until the process ends
+  return *verdicts;
 }
 
 // Why the theme at `path` does not load: the engine names its copy, the caller
@@ -157,7 +155,8 @@ bool check_theme(const std::string &path, const std::string &text,
   }
   verdict.loads = check.succeeded();
   if (!verdict.loads) verdict.message = sorvane::tintara::engine_message(check.err);
-  theme_verdicts().put(key, verdict);
+  const std::size_t cost = key.first.size() + key.second.size() + verdict.message.size() + verdict.file.size();
+  theme_verdicts().put(key, verdict, cost);
   if (!verdict.loads) error = failure_reason(verdict, path);
   return verdict.loads;
 }
@@ -197,9 +196,16 @@ std::string replace_backgrounds(const std::string &style, const std::string &rep
 // multi-file call or of a previewer session asks for the same one.
 using StyleKey = std::tuple<std::string, std::vector<std::string>, std::string>;
 
-sorvane::tintara::RecentMap<StyleKey, std::string> &style_sheets() {
-  static sorvane::tintara::RecentMap<StyleKey, std::string> sheets(kRememberedStyleSheets);
-  return sheets;
+sorvane::platform::BoundedCache<StyleKey, std::string> &style_sheets() {
+  static auto *sheets = new sorvane::platform::BoundedCache<StyleKey, std::string>(
+      sorvane::tintara::memory::kStyleSheets);  // lives until the process ends
+  return *sheets;
+}
+
+std::size_t style_cost(const StyleKey &key, const std::string &style) {
+  std::size_t cost = std::get<0>(key).size() + std::get<2>(key).size() + style.size();
+  for (const std::string &option : std::get<1>(key)) cost += option.size();
+  return cost;
 }
 
 // The engine's style sheet for the generator, without its version comment.
@@ -222,7 +228,7 @@ bool engine_style_sheet(const sorvane::tintara::Generator &generator, std::strin
   }
   std::string::size_type first_line_end = run.out.find('\n');
   style = first_line_end == std::string::npos ? std::string() : run.out.substr(first_line_end + 1);
-  style_sheets().put(key, style);
+  style_sheets().put(key, style, style_cost(key, style));
   return true;
 }
 

@@ -3,10 +3,10 @@
 // leaves every one of its fragments to its own call, and definitions that
 // carry state from one file into the next are found from their files.
 #include "platform/log/log.hpp"
-#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temporary_folder.hpp"
 #include "tests/tintara/tintara_test_support.hpp"
 #include "tintara/definition_state.hpp"
+#include "tintara/fragment_batch.hpp"
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/tintara.h"
 
@@ -71,19 +71,29 @@ class FragmentsAhead : public ::testing::Test {
 
 TEST_F(FragmentsAhead, KeptFragmentsAreTheFragmentsOfSingleCalls) {
   // A here-document left open and an embedded script left open: the next
-  // fragments of these definitions must not see them.
-  const std::vector<Block> blocks{
-      {"cat <<EOF\nhello\n", "bash"},   {"echo \"hi\" # comment\nls -la\n", "bash"},
-      {"#!/usr/bin/env python3\nprint(\"a first line of another language\")\n", "bash"},
-      {"<script>\n// </script>\n", "html"}, {"<p>after</p>\n", "html"},
-      {"int main(void) {\n\treturn 0; /* a long line that wraps somewhere */\n}\n", "c"},
-      {"int x;\n", "C"}, {"#!/usr/bin/env python3\nprint(1)\n", ""}, {"", "c"}, {"text", "nosuchlang"},
+  // fragments of these definitions must not see them. Nested sections load
+  // other definitions, so their fragments are left to the formatting calls.
+  const std::pair<Block, bool> cases[] = {
+      {{"cat <<EOF\nhello\n", "bash"}, true},
+      {{"echo \"hi\" # comment\nls -la\n", "bash"}, true},
+      {{"#!/usr/bin/env python3\nprint(\"a first line of another language\")\n", "bash"}, true},
+      {{"<script>\n// </script>\n", "html"}, false},
+      {{"<p>after</p>\n", "html"}, false},
+      {{"int main(void) {\n\treturn 0; /* a long line that wraps somewhere */\n}\n", "c"}, true},
+      {{"int x;\n", "C"}, true},
+      {{"#!/usr/bin/env python3\nprint(1)\n", ""}, true},
+      {{"", "c"}, true},
+      {{"text", "nosuchlang"}, true},
   };
+  std::vector<Block> blocks;
+  for (const auto &[block, kept_ahead] : cases) blocks.push_back(block);
   prepare(blocks);
-  for (const Block &block : blocks) {
+  for (const auto &[block, kept_ahead] : cases) {
     char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
-    ASSERT_NE(html, nullptr) << block.language << ": " << block.code;
-    EXPECT_EQ(take(html), format(block).html) << block.language << ": " << block.code;
+    ASSERT_EQ(html != nullptr, kept_ahead) << block.language << ": " << block.code;
+    if (html != nullptr) {
+      EXPECT_EQ(take(html), format(block).html) << block.language << ": " << block.code;
+    }
   }
 }
 
@@ -98,10 +108,10 @@ TEST_F(FragmentsAhead, ServeOnlyTheSettingsTheyWereMadeWith) {
   highlight_set_print_line_numbers(0);
   EXPECT_FALSE(kept(block)) << "dropped when the settings changed";
 
-  sorvane::testing::ScopedEnvironment off;
-  off.set("SORVANE_HIGHLIGHT_BATCH", "0");
+  sorvane::tintara::set_batching_enabled(false);
   prepare({block});
   EXPECT_FALSE(kept(block));
+  sorvane::tintara::set_batching_enabled(true);
 }
 
 TEST_F(FragmentsAhead, FailingDefinitionLeavesEachFragmentItsStatusAndMessage) {
@@ -211,7 +221,7 @@ TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
       {"NestedSections = {}", DefinitionState::none},
       {"function OnStateChange(o, n, t) hereDoc = t return n end", DefinitionState::in_functions},
       {"Description = 'not valid Lua", DefinitionState::nested},
-      {"dofile(HL_LANG_DIR .. 'java.lang')", DefinitionState::nested},
+      {"dofile(HL_LANG_DIR .. 'java.lang')", DefinitionState::elsewhere},
   };
   int n = 0;
   for (auto [source, state] : cases) {
