@@ -6,12 +6,16 @@
 #include "tests/support/temporary_folder.hpp"
 #include "tests/tintara/tintara_test_support.hpp"
 #include "tintara/definition_state.hpp"
+#include "tintara/engine.hpp"
 #include "tintara/fragment_batch.hpp"
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/tintara.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -153,6 +157,69 @@ TEST(FragmentsAheadDefinitions, DefinitionReplacedKeepingItsSizeAndTimeIsColoure
   const Formatted fresh = format(block);
   EXPECT_NE(fresh.html, first);
   EXPECT_EQ(take(highlight_kept_fragment(block.code.c_str(), block.language.c_str())), fresh.html);
+}
+
+// A definition that loads a sibling: a kept fragment must follow the sibling's text.
+TEST(FragmentsAheadDefinitions, IncludedDefinitionChangedBetweenPreparesIsFollowed) {
+  sorvane::testing::TemporaryFolder folder;
+  const auto sibling = [](const char *keyword) {
+    return std::string("Description=\"B\"\nKeywords={ { Id=1, List={\"") + keyword + "\"} } }\n";
+  };
+  folder.write("langDefs/including.lang", "Description=\"A\"\ndofile(HL_LANG_DIR..\"included.lang\")\n");
+  folder.write("langDefs/included.lang", sibling("alpha"));
+  highlight_init(folder.path().c_str());
+  highlight_init_generator();
+  const Block block{"alpha bravo\n", "including"};
+  const auto expect_kept_is_current = [&](const std::string &current) {
+    char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
+    if (html != nullptr) {
+      EXPECT_EQ(take(html), current);
+    }
+  };
+  prepare({block});
+  const std::string first = format(block).html;
+  expect_kept_is_current(first);
+  folder.write("langDefs/included.lang", sibling("bravo"));
+  const std::string second = format(block).html;
+  ASSERT_NE(first, second);
+  expect_kept_is_current(second);
+  prepare({block});
+  expect_kept_is_current(second);
+}
+
+// The engine waits in the middle of a prepare while the definition is
+// replaced: whatever it coloured must not be served for another text.
+TEST(FragmentsAheadDefinitions, DefinitionReplacedDuringAPrepareIsNeverMixedUp) {
+  sorvane::testing::TemporaryFolder folder;
+  const auto definition = [](const char *keyword) {
+    return std::string("Description=\"Swapped\"\nKeywords={ { Id=1, List={\"") + keyword + "\"} } }\n";
+  };
+  folder.write("langDefs/midway.lang", definition("alpha"));
+  const std::string started = (folder / "started").string(), go = (folder / "go").string();
+  const auto stub = folder.write("engine.sh", "#!/bin/sh\ntouch '" + started + "'\nwhile [ ! -e '" + go +
+                                                  "' ]; do sleep 0.01; done\nexec '" +
+                                                  sorvane::tintara::engine::program() + "' \"$@\"\n");
+  std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+  highlight_init(folder.path().c_str());
+  highlight_init_generator();
+  sorvane::tintara::engine::set_program(stub.string());
+  const std::vector<Block> blocks{{"alpha bravo\n", "midway"}, {"bravo alpha\n", "midway"}};
+  std::thread preparing([&] { prepare(blocks); });
+  while (!std::filesystem::exists(started)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  folder.write("langDefs/midway.lang", definition("bravo"));
+  folder.write("go", "");
+  preparing.join();
+  for (const char *keyword : {"bravo", "alpha"}) {
+    folder.write("langDefs/midway.lang", definition(keyword));
+    for (const Block &block : blocks) {
+      char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
+      if (html != nullptr) {
+        EXPECT_EQ(take(html), format(block).html) << keyword << ": " << block.code;
+      }
+    }
+  }
+  EXPECT_TRUE(kept(blocks.front())) << "the fragments of the text the engine was given are kept";
+  sorvane::tintara::engine::set_program({});
 }
 
 TEST(DefinitionState, FunctionsThatKeepStateAreFound) {
