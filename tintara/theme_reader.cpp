@@ -1,6 +1,7 @@
 // highlight_get_theme2: one theme file, found by name or path, run in a Lua
 // state of its own and read into an HTheme record.
 #include "platform/heap_text.hpp"
+#include "tintara/entries.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/theme_paths.hpp"
 #include "tintara/theme_reader.hpp"
@@ -157,17 +158,17 @@ HTheme *read_theme(const std::string &name_or_path) {
 
 }  // namespace sorvane::tintara
 
-extern "C" HTheme *highlight_get_theme2(const char *name_or_path, int *status, HThemeReleaseFunc *release) {
+HTheme *sorvane::tintara::entries::highlight_get_theme2(const char *name_or_path, int *status, HThemeReleaseFunc *release) {
   if (release != nullptr) *release = sorvane::tintara::release_theme;
   HTheme *theme = name_or_path != nullptr ? sorvane::tintara::read_theme(name_or_path) : nullptr;
   if (status != nullptr) *status = theme != nullptr ? 0 : 1;
   return theme;
 }
 
-extern "C" int highlight_get_theme(const char *name_or_path, void *context, HThemeCallback callback) {
+int sorvane::tintara::entries::highlight_get_theme(const char *name_or_path, void *context, HThemeCallback callback) {
   int status = 0;
   HThemeReleaseFunc release = nullptr;
-  HTheme *theme = highlight_get_theme2(name_or_path, &status, &release);
+  HTheme *theme = ::highlight_get_theme2(name_or_path, &status, &release);
   if (callback != nullptr) callback(context, theme, status);
   if (release != nullptr) release(theme);
   return status;
