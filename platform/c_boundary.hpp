@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/log/log.hpp"
+#include "platform/product.h"
 
 #include <exception>
 #include <type_traits>
@@ -31,6 +32,12 @@ inline void log_caught(const log::Handle &log, const char *where) noexcept {
 }
 
 }  // namespace boundary_detail
+
+// The log of callbacks in layers that have none of their own.
+inline const log::Handle &callback_log() {
+  static const log::Handle handle(SORVANE_BUNDLE_IDENTIFIER, "Callbacks");
+  return handle;
+}
 
 // `work()`, or `failure` when it throws; `where` names the function for the log.
 template <typename Work, typename Result = std::invoke_result_t<Work &>>
