@@ -3,6 +3,7 @@
 #include "platform/heap_text.hpp"
 #include "tintara/entries.hpp"
 #include "tintara/library_log.hpp"
+#include "tintara/theme_colour.hpp"
 #include "tintara/theme_paths.hpp"
 #include "tintara/theme_reader.hpp"
 #include "tintara/theme_records.hpp"
@@ -55,7 +56,9 @@ bool parse_theme_property(ThemeScript &script, const std::string &what, Property
   if (script.push_field("Colour")) {
     std::string colour;
     if (!script.pop_text(what + ".Colour", colour, error)) return false;
-    property->color = ::strdup(colour.c_str());
+    // Colour texts reach the page's style sheet as they are: any other text
+    // would add rules or markup of its own, so it counts as no colour.
+    if (is_theme_colour(colour)) property->color = ::strdup(colour.c_str());
   }
   return tri_state(script, "Bold", what, property->bold, error) &&
          tri_state(script, "Italic", what, property->italic, error) &&
