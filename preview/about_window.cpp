@@ -161,12 +161,11 @@ gboolean AboutWindowController::on_credits_policy(WebKitWebView *, WebKitPolicyD
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   using platform::webview::NavigationType;
-  // A navigation that could not be judged is refused.
-  const bool shows_credits = platform::at_c_boundary(platform::callback_log(), "The About window's navigation",
-                                                     false, [&] {
+  // Whether the navigation shows the credits themselves, loaded without a
+  // base; any other is refused, and a link the user followed opens outside.
+  auto shows_credits = [&] {
     const platform::webview::NavigationAction action =
         platform::webview::navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    // The credits themselves, loaded without a base.
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && action.navigationType == NavigationType::other &&
         action.requestURL == "about:blank") {
       return true;
@@ -174,8 +173,9 @@ gboolean AboutWindowController::on_credits_policy(WebKitWebView *, WebKitPolicyD
     if (action.navigationType == NavigationType::linkActivated && action.user_gesture && action.requestURL)
       static_cast<AboutWindowController *>(self)->open_link(*action.requestURL);
     return false;
-  });
-  if (shows_credits) {
+  };
+  // A navigation that could not be judged is refused.
+  if (platform::at_c_boundary(platform::callback_log(), "The About window's navigation", false, shows_credits)) {
     webkit_policy_decision_use(decision);
   } else {
     webkit_policy_decision_ignore(decision);
