@@ -1,7 +1,8 @@
 /* A C host of libtintara whose C++ allocations all fail (the stand-in of
  * failing_allocation.cpp): every exported function must come back with its
  * failure value, never with an exception through this program's frames, and
- * the library must work again once memory is there.
+ * the library must work again once memory is there. Each call of the table
+ * must have been refused memory, so that none passes without failing.
  * Usage: tintara_c_boundary_client DATA_FOLDER */
 #include "tintara/guessing.h"
 #include "tintara/themes.h"
@@ -12,7 +13,9 @@
 #include <string.h>
 
 void tintara_test_fail_allocations(int on);
+long tintara_test_refused_allocations(void);
 
+static const char *data_folder;
 static HTheme *saved_theme;
 static HThemeReleaseFunc saved_theme_release;
 static int callbacks;
@@ -121,7 +124,7 @@ static int with_detector(void) {
 
 /* The functions without a result end their work and come back. */
 static int init(void) {
-  highlight_init(kLongText);
+  highlight_init(data_folder);
   return 1;
 }
 
@@ -158,8 +161,8 @@ static const struct {
     {"highlight_set_current_font_size", set_font_size},
     {"highlight_format_string2", format_string2},
     {"highlight_format_string", format_string},
-    {"highlight_prepare_fragments", prepare_fragments},
     {"highlight_kept_fragment", kept_fragment},
+    {"highlight_prepare_fragments", prepare_fragments},
     {"highlight_format_style2", format_style2},
     {"highlight_format_style", format_style},
     {"highlight_set_current_theme", set_current_theme},
@@ -185,20 +188,28 @@ int main(int argc, char **argv) {
     fprintf(stderr, "usage: %s DATA_FOLDER\n", argv[0]);
     return 2;
   }
-  highlight_init(argv[1]);
+  data_folder = argv[1];
+  highlight_init(data_folder);
   highlight_init_generator();
   saved_theme = highlight_get_theme2("fixture-light", &last_status, &saved_theme_release);
   if (saved_theme == NULL || highlight_set_current_theme("fixture-light") != 0) {
     fprintf(stderr, "FAILED: the fixture theme loads before allocations fail\n");
     return 1;
   }
+  /* A kept fragment, so that looking it up has work to do. */
+  const HFragment kept[] = {{"int x = 1;", "c"}};
+  highlight_prepare_fragments(kept, 1);
 
   int failures = 0;
   tintara_test_fail_allocations(1);
   for (size_t i = 0; i < sizeof kEntries / sizeof kEntries[0]; i++) {
-    if (!kEntries[i].fails_as_it_should()) {
+    const long refused = tintara_test_refused_allocations();
+    const int failed_as_it_should = kEntries[i].fails_as_it_should();
+    const int was_refused = tintara_test_refused_allocations() > refused;
+    if (!failed_as_it_should || !was_refused) {
       tintara_test_fail_allocations(0);
-      fprintf(stderr, "FAILED: %s without memory\n", kEntries[i].entry);
+      fprintf(stderr, "FAILED: %s without memory%s\n", kEntries[i].entry,
+              was_refused ? "" : " (it was never refused any)");
       failures++;
       tintara_test_fail_allocations(1);
     }
