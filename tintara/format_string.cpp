@@ -20,7 +20,8 @@ char *fail(int *exit) {
 
 }  // namespace
 
-char *sorvane::tintara::entries::highlight_format_string2(const char *code, const char *language, int *exit, int fragment) {
+char *sorvane::tintara::entries::highlight_format_string2(const char *code, const char *language, int *exit,
+                                                          int fragment) {
   int ignored_status = 0;
   if (exit == nullptr) exit = &ignored_status;
   sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
@@ -61,7 +62,7 @@ char *sorvane::tintara::entries::highlight_format_string2(const char *code, cons
 }
 
 void sorvane::tintara::entries::highlight_format_string(const char *code, const char *language, void *context,
-                                        HFormatStringCallback callback, int fragment) {
+                                                       HFormatStringCallback callback, int fragment) {
   int status = 0;
   char *html = ::highlight_format_string2(code, language, &status, fragment);
   if (callback != nullptr) callback(context, html, status);

@@ -79,7 +79,9 @@ char *sorvane::tintara::entries::highlight_get_current_font_size() {
   return generator() ? sorvane::tintara::copy_to_c(generator()->base_font_size) : nullptr;
 }
 
-int sorvane::tintara::entries::highlight_get_print_line_numbers() { return generator() && generator()->line_numbers ? 1 : 0; }
+int sorvane::tintara::entries::highlight_get_print_line_numbers() {
+  return generator() && generator()->line_numbers ? 1 : 0;
+}
 
 void sorvane::tintara::entries::highlight_set_print_line_numbers(int on) {
   if (!generator()) return;

@@ -56,7 +56,8 @@ char *sorvane::tintara::entries::magic_get_mime_by_file(const char *path, const 
       ask_magic(kMimeFlags, magic_database, [path](magic_t cookie) { return magic_file(cookie, path); }));
 }
 
-char *sorvane::tintara::entries::magic_get_mime_by_buffer(const void *bytes, size_t length, const char *magic_database) {
+char *sorvane::tintara::entries::magic_get_mime_by_buffer(const void *bytes, size_t length,
+                                                          const char *magic_database) {
   using namespace sorvane::tintara;
   if (bytes == nullptr && length > 0) return nullptr;
   return media_type_or_null(ask_magic(kMimeFlags, magic_database, [bytes, length](magic_t cookie) {

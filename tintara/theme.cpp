@@ -278,7 +278,8 @@ char *sorvane::tintara::entries::highlight_format_style2(int *exit, const char *
   return copy;
 }
 
-void sorvane::tintara::entries::highlight_format_style(void *context, HFormatStyleCallback callback, const char *background) {
+void sorvane::tintara::entries::highlight_format_style(void *context, HFormatStyleCallback callback,
+                                                      const char *background) {
   int status = 0;
   char *style = ::highlight_format_style2(&status, background);
   if (callback != nullptr) callback(context, style, status);

@@ -103,7 +103,8 @@ int list_themes(HThemeInfo ***list, int *count) {
 }  // namespace
 }  // namespace sorvane::tintara
 
-int sorvane::tintara::entries::highlight_list_themes2(HThemeInfo ***list, int *count, HThemeInfoListReleaseFunc *release) {
+int sorvane::tintara::entries::highlight_list_themes2(HThemeInfo ***list, int *count,
+                                                     HThemeInfoListReleaseFunc *release) {
   if (list != nullptr) *list = nullptr;
   if (count != nullptr) *count = 0;
   if (release != nullptr) *release = sorvane::tintara::release_theme_info_list;

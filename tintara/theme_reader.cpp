@@ -161,7 +161,8 @@ HTheme *read_theme(const std::string &name_or_path) {
 
 }  // namespace sorvane::tintara
 
-HTheme *sorvane::tintara::entries::highlight_get_theme2(const char *name_or_path, int *status, HThemeReleaseFunc *release) {
+HTheme *sorvane::tintara::entries::highlight_get_theme2(const char *name_or_path, int *status,
+                                                       HThemeReleaseFunc *release) {
   if (release != nullptr) *release = sorvane::tintara::release_theme;
   HTheme *theme = name_or_path != nullptr ? sorvane::tintara::read_theme(name_or_path) : nullptr;
   if (status != nullptr) *status = theme != nullptr ? 0 : 1;
