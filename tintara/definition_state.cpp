@@ -1,7 +1,9 @@
 #include "tintara/definition_state.hpp"
 
 #include "platform/bounded_cache.hpp"
+#include "platform/c_boundary.hpp"
 #include "tintara/content_identity.hpp"
+#include "tintara/library_log.hpp"
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/lua_sandbox.hpp"
 #include "tintara/memory_bounds.hpp"
@@ -79,13 +81,11 @@ std::vector<DefinitionState> definition_states(const std::vector<const Definitio
       unknown.push_back(i);
     }
   }
-  // Examining runs no code that throws but for want of memory; such a text stays nested.
-  for_each_side_by_side(unknown.size(), workers, [&](std::size_t i) {
-    try {
-      states[unknown[i]] = examine(texts[unknown[i]]->text);
-    } catch (const std::exception &) {
-      states[unknown[i]] = DefinitionState::nested;
-    }
+  // A definition that cannot be examined (out of memory, say) counts as the worst case.
+  for_each_side_by_side(unknown.size(), workers, [&](std::size_t i) noexcept {
+    states[unknown[i]] = platform::at_c_boundary(library_log(), "The examination of a definition",
+                                                 DefinitionState::nested,
+                                                 [&] { return examine(texts[unknown[i]]->text); });
   });
   for (const std::size_t i : unknown) verdicts().put(texts[i]->identity, states[i], texts[i]->identity.size() + 1);
   return states;
