@@ -87,7 +87,7 @@ unsigned builtin_kinds(const std::string &name) {
 bool reaches_files_by_name(const std::string &name) {
   static const std::set<std::string> names{"dofile", "loadfile", "load",  "loadstring", "require", "module",
                                            "io",     "os",       "package", "debug",    "_G",      "getfenv",
-                                           "HL_LANG_DIR"};
+                                           "HL_LANG_DIR", "HL_INPUT_FILE"};
   return names.count(name) != 0;
 }
 

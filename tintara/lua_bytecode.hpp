@@ -17,8 +17,8 @@ struct ChunkReach {
   // through a register. Anything the reader cannot follow counts as state.
   bool keeps_state = false;
   // Some part of the chunk may read other files or depend on where its own
-  // file lies (dofile, io, require, HL_LANG_DIR, an environment read with a
-  // key made at run time, ...).
+  // file or its input lies (dofile, io, require, HL_LANG_DIR, HL_INPUT_FILE,
+  // an environment read with a key made at run time, ...).
   bool reaches_files = false;
 };
 

@@ -1,6 +1,7 @@
 // The current theme and the theme's style sheet.
 #include "platform/bounded_cache.hpp"
 #include "platform/c_owner.hpp"
+#include "tintara/content_identity.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/engine_errors.hpp"
 #include "tintara/engine_theme.hpp"
@@ -107,7 +108,7 @@ bool engine_theme_text(const std::string &path, std::string &text, std::string &
 // again, and asking the engine costs a process each time. The verdict belongs
 // to the text and to the program that gave it; it keeps the text's file, so
 // that the next document hands the engine the same file.
-using VerdictKey = std::pair<std::string, std::string>;  // program, theme text
+using VerdictKey = std::pair<std::string, std::string>;  // program, theme text identity
 
 struct Verdict {
   std::shared_ptr<const sorvane::tintara::EngineTheme> theme;
@@ -138,7 +139,7 @@ std::string failure_reason(const Verdict &verdict, const std::string &path) {
 // the reason when it does not load.
 bool check_theme(const std::string &path, const std::string &text,
                  std::shared_ptr<const sorvane::tintara::EngineTheme> &theme, std::string &error) {
-  const VerdictKey key{sorvane::tintara::engine::program(), text};
+  const VerdictKey key{sorvane::tintara::engine::program(), sorvane::tintara::content_identity(text)};
   if (const Verdict *known = theme_verdicts().find(key)) {
     theme = known->theme;
     if (!known->loads) error = failure_reason(*known, path);
@@ -193,7 +194,7 @@ std::string replace_backgrounds(const std::string &style, const std::string &rep
   return out;
 }
 
-// Style sheets made, by program, options and theme text: every document of a
+// Style sheets made, by program, options and theme text identity: every document of a
 // multi-file call or of a previewer session asks for the same one.
 using StyleKey = std::tuple<std::string, std::vector<std::string>, std::string>;
 
@@ -216,7 +217,7 @@ bool engine_style_sheet(const sorvane::tintara::Generator &generator, std::strin
   std::vector<std::string> settings = options;
   std::erase_if(settings, [](const std::string &option) { return option.starts_with("--config-file="); });
   StyleKey key{sorvane::tintara::engine::program(), settings,
-               generator.theme ? generator.theme->text() : std::string()};
+               generator.theme ? sorvane::tintara::content_identity(generator.theme->text()) : std::string()};
   if (const std::string *known = style_sheets().find(key)) {
     style = *known;
     return true;

@@ -256,6 +256,7 @@ TEST(DefinitionState, ChunksThatReachOtherFilesAreFound) {
   const std::pair<const char *, bool> cases[] = {
       {"dofile(HL_LANG_DIR..'js.lang')", true},
       {"function Decorate(t) return HL_LANG_DIR end", true},
+      {"function Decorate(t) return HL_INPUT_FILE end", true},
       {"function Decorate(t) local f = io.open('x') end", true},
       {"function Decorate(t) return _ENV['do' .. 'file'] end", true},
       {"Keywords = {{Id = 1, List = {'a'}}}\nfunction Decorate(t) return string.upper(t) end", false},
