@@ -13,13 +13,14 @@ namespace sorvane::tintara {
 enum class DefinitionState {
   none,          // fragments can share one loaded definition
   in_functions,  // its Lua functions keep state: each fragment needs the definition loaded afresh
-  nested,        // nested-language sections, whose definitions the engine loads from its own folders
-  elsewhere,     // it reads other files or its own folder's name (dofile, HL_LANG_DIR, ...)
+  nested,        // nested-language sections, each loaded from the definition's folder: a run per fragment
+  elsewhere,     // it reads other files or its folder's name (dofile, HL_LANG_DIR, ...), or cannot be examined
 };
 
-// Whether fragments made with the definition depend on its text alone, so
-// that they may be kept under it.
-bool depends_on_text_alone(DefinitionState state);
+struct DefinitionVerdict {
+  DefinitionState state = DefinitionState::elsewhere;
+  std::vector<std::string> nested;  // the languages its nested sections name, for `nested`
+};
 
 // A definition's text with its content identity.
 struct DefinitionText {
@@ -30,12 +31,12 @@ struct DefinitionText {
 // The definition file's text as it is now; false when it cannot be read.
 bool read_definition(const std::string &file, DefinitionText &definition);
 
-// The state of the definition file as it is now; nested when it cannot be read.
+// The state of the definition file as it is now; elsewhere when it cannot be read.
 DefinitionState definition_state(const std::string &file);
 
-// The states of the texts, in their order, remembered by identity (a text
-// that cannot be examined counts as nested); the texts not yet remembered
-// are examined side by side, with at most `workers` threads.
-std::vector<DefinitionState> definition_states(const std::vector<const DefinitionText *> &texts, std::size_t workers);
+// The verdicts on the texts, in their order, remembered by identity; the
+// texts not yet remembered are examined side by side, with at most `workers`
+// threads.
+std::vector<DefinitionVerdict> definition_states(const std::vector<const DefinitionText *> &texts, std::size_t workers);
 
 }  // namespace sorvane::tintara

@@ -3,6 +3,7 @@
 #include "tintara/content_identity.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
+#include "tintara/definition_snapshot.hpp"
 #include "tintara/definition_state.hpp"
 #include "tintara/engine.hpp"
 #include "tintara/kept_fragments.hpp"
@@ -49,21 +50,22 @@ enum class RunKind {
 // One engine run: a definition and the fragments it colours, by file number.
 struct Job {
   RunKind kind = RunKind::shared;
-  const DefinitionText *definition = nullptr;
+  const DefinitionSnapshot *definition = nullptr;
   std::vector<std::pair<std::size_t, const std::string *>> files;
   bool succeeded = false;
   std::vector<std::optional<std::string>> fragments;  // by file, once the run succeeded
 };
 
 struct Group {
-  const DefinitionText *definition = nullptr;
+  const DefinitionSnapshot *definition = nullptr;
   std::vector<const std::string *> codes;
 };
 
-// Syntaxes, definition files and their texts, each looked up once per
+// Syntaxes, definition files and their snapshots, each looked up once per
 // colouring. The syntax depends on the language name and, through the
-// first-line analysis, on the code's first line only. A definition's text is
-// read once: the engine is given that very text, whatever becomes of the file.
+// first-line analysis, on the code's first line only. A definition's texts
+// are read once: the engine is given those very texts, whatever becomes of
+// the files.
 class DefinitionLookup {
  public:
   // The definition file of the request, empty when there is none.
@@ -75,17 +77,36 @@ class DefinitionLookup {
     if (added) known->second = definition_file_of(data_dir(), syntax->second);
     return known->second;
   }
-  // The file's text, null when it cannot be read.
-  const DefinitionText *definition(const std::string &file) {
-    auto [known, added] = definitions_.try_emplace(file);
-    if (added && !read_definition(file, known->second.emplace())) known->second.reset();
-    return known->second ? &*known->second : nullptr;
+
+  // Reads and examines the definitions of all the requests, side by side.
+  void read_all(const std::vector<FragmentRequest> &requests, std::size_t workers) {
+    std::vector<std::string> files;
+    for (const FragmentRequest &request : requests) {
+      const std::string &file = this->file(request);
+      if (file.empty() || texts_.count(file) != 0) continue;
+      DefinitionText text;
+      if (!read_definition(file, text)) continue;
+      texts_.emplace(file, std::move(text));
+      files.push_back(file);
+    }
+    std::vector<const DefinitionText *> texts;
+    for (const std::string &file : files) texts.push_back(&texts_.at(file));
+    const std::vector<DefinitionVerdict> verdicts = definition_states(texts, workers);
+    for (std::size_t i = 0; i < files.size(); ++i)
+      snapshots_.emplace(files[i], take_snapshot(files[i], *texts[i], verdicts[i]));
+  }
+
+  // The snapshot of a file read by read_all whose fragments may be kept; null otherwise.
+  const DefinitionSnapshot *snapshot(const std::string &file) const {
+    const auto found = snapshots_.find(file);
+    return found != snapshots_.end() && found->second.keepable() ? &found->second : nullptr;
   }
 
  private:
   std::map<std::pair<std::string, std::string>, std::string> syntaxes_;
   std::map<std::string, std::string> files_;
-  std::map<std::string, std::optional<DefinitionText>> definitions_;
+  std::map<std::string, DefinitionText> texts_;
+  std::map<std::string, DefinitionSnapshot> snapshots_;
 };
 
 // The fragments not yet kept, without repeats, by definition file. Those kept
@@ -98,8 +119,7 @@ std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &
   std::size_t budget = kCodeBudget;
   for (const FragmentRequest &request : requests) {
     const std::string &file = lookup.file(request);
-    if (file.empty()) continue;
-    const DefinitionText *definition = lookup.definition(file);
+    const DefinitionSnapshot *definition = file.empty() ? nullptr : lookup.snapshot(file);
     if (definition == nullptr) continue;
     if (!seen.emplace(definition->identity, request.code).second) continue;
     if (const std::size_t cost = kept_fragments().touch(definition->identity, request.code)) {
@@ -119,34 +139,29 @@ std::size_t split_size(std::size_t count, std::size_t workers) {
   return std::max(kSmallestSplit, (count + workers - 1) / workers);
 }
 
-// A definition that carries state from file to file gets a run per fragment;
-// one whose fragments depend on more than its text (nested sections, other
-// files) is left to the formatting calls. A user's file-type mapping in the
-// engine's own folder would take the place of a fresh run's private one.
-std::optional<RunKind> run_kind(DefinitionState state, bool user_mapping) {
+// A definition that carries state from file to file gets a run per fragment,
+// and so does one with nested sections (whose definitions the engine shares
+// within a run). A user's file-type mapping in the engine's own folder would
+// take the place of a fresh run's private one.
+RunKind run_kind(DefinitionState state, bool user_mapping) {
   switch (state) {
     case DefinitionState::none: return RunKind::shared;
     case DefinitionState::in_functions: return user_mapping ? RunKind::single : RunKind::fresh;
-    default: return std::nullopt;
+    default: return RunKind::single;
   }
 }
 
 // A large group is split so that it does not run alone while cores idle.
 std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size_t workers) {
-  std::vector<const DefinitionText *> definitions;
-  for (const auto &entry : groups) definitions.push_back(entry.second.definition);
-  const std::vector<DefinitionState> states = definition_states(definitions, workers);
   const bool user_mapping = user_mapping_present();
   std::vector<Job> jobs;
   std::size_t number = 0;
-  auto state = states.begin();
   for (const auto &entry : groups) {
     const Group &group = entry.second;
-    const std::optional<RunKind> kind = run_kind(*state++, user_mapping);
-    if (!kind) continue;
-    const std::size_t size = *kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
+    const RunKind kind = run_kind(group.definition->state, user_mapping);
+    const std::size_t size = kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
-      Job job{*kind, group.definition, {}, false, {}};
+      Job job{kind, group.definition, {}, false, {}};
       for (std::size_t i = first; i < std::min(first + size, group.codes.size()); ++i)
         job.files.emplace_back(++number, group.codes[i]);
       jobs.push_back(std::move(job));
@@ -164,15 +179,19 @@ std::chrono::milliseconds group_time_limit(std::size_t fragments) {
 
 std::string input_name(std::size_t number) { return std::to_string(number); }
 
-// The file of a run's definition: a private copy of the text its identity
-// was taken from, so that a file saved meanwhile changes nothing.
-constexpr const char *kDefinitionCopy = "definition.lang";
+// The folder of a run's definitions: private copies of the texts its
+// identity was taken from, so that a file saved meanwhile changes nothing.
+constexpr const char *kDefinitionCopies = "definitions";
+
+std::string definition_copy(const std::string &own, const Job &job) {
+  return own + "/" + kDefinitionCopies + "/" + job.definition->name;
+}
 
 // A single fragment goes through standard input and output, as a formatting
 // call's does.
 void run_single(const std::string &own, const std::vector<std::string> &options, Job &job) {
   std::vector<std::string> argv = options;
-  argv.push_back("--config-file=" + own + "/" + kDefinitionCopy);
+  argv.push_back("--config-file=" + definition_copy(own, job));
   ChildResult run = engine::run(argv, *job.files.front().second);
   job.succeeded = run.succeeded();
   if (job.succeeded) job.fragments.push_back(std::move(run.out));
@@ -189,7 +208,7 @@ std::string fresh_syntax(std::size_t number) { return "tintara" + std::to_string
 // fragment's first line.
 bool make_fresh_data(const std::string &data, const Job &job) {
   if (::mkdir(data.c_str(), 0700) != 0 || ::mkdir((data + "/langDefs").c_str(), 0700) != 0) return false;
-  const std::string target = std::string("../../") + kDefinitionCopy;
+  const std::string target = std::string("../../") + kDefinitionCopies + "/" + job.definition->name;
   std::string mapping = "FileMapping={\n";
   for (const auto &file : job.files) {
     const std::string syntax = fresh_syntax(file.first);
@@ -204,14 +223,15 @@ void run_job(const std::string &folder, const std::vector<std::string> &options,
   // A folder per run: runs side by side would otherwise queue on one folder's lock.
   const std::string own = folder + "/" + input_name(job.files.front().first);
   if (::mkdir(own.c_str(), 0700) != 0) return;
-  if (!write_regular_file(own + "/" + kDefinitionCopy, job.definition->text)) return;
+  const std::string copies = own + "/" + kDefinitionCopies;
+  if (::mkdir(copies.c_str(), 0700) != 0 || !write_snapshot(*job.definition, copies)) return;
   if (job.kind == RunKind::single) return run_single(own, options, job);
   std::vector<std::string> argv = options;
   if (job.kind == RunKind::fresh) {
     if (!make_fresh_data(own + "/data", job)) return;
     argv.push_back("--data-dir=" + own + "/data");
   } else {
-    argv.push_back("--config-file=" + own + "/" + kDefinitionCopy);
+    argv.push_back("--config-file=" + definition_copy(own, job));
   }
   argv.push_back("-q");
   argv.push_back("-d");
@@ -303,6 +323,7 @@ void colour_ahead(const Generator &generator, const std::vector<FragmentRequest>
   kept_fragments().settle(fragment_settings(generator));
   const std::size_t workers = worker_count();
   DefinitionLookup lookup;  // holds the texts that the jobs refer to
+  lookup.read_all(requests, workers);
   std::size_t kept_bytes = 0;
   std::vector<Job> jobs = plan_jobs(group_requests(requests, lookup, kept_bytes), workers);
   if (jobs.empty()) return;

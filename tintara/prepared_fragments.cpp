@@ -1,6 +1,7 @@
 // The exported entries of fragments coloured ahead.
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
+#include "tintara/definition_snapshot.hpp"
 #include "tintara/definition_state.hpp"
 #include "tintara/entries.hpp"
 #include "tintara/fragment_batch.hpp"
@@ -34,7 +35,11 @@ char *kept_fragment(const char *code, const char *language) {
       sorvane::tintara::resolve_definition(sorvane::tintara::data_dir(), language_text, code_text);
   sorvane::tintara::DefinitionText definition;
   if (resolved.file.empty() || !sorvane::tintara::read_definition(resolved.file, definition)) return nullptr;
-  const std::string *html = kept.find(definition.identity, code_text);
+  const sorvane::tintara::DefinitionVerdict verdict = sorvane::tintara::definition_states({&definition}, 1).front();
+  const sorvane::tintara::DefinitionSnapshot snapshot =
+      sorvane::tintara::take_snapshot(resolved.file, definition, verdict);
+  if (!snapshot.keepable()) return nullptr;
+  const std::string *html = kept.find(snapshot.identity, code_text);
   return html != nullptr ? sorvane::tintara::copy_to_c(*html) : nullptr;
 }
 

@@ -75,14 +75,13 @@ class FragmentsAhead : public ::testing::Test {
 
 TEST_F(FragmentsAhead, KeptFragmentsAreTheFragmentsOfSingleCalls) {
   // A here-document left open and an embedded script left open: the next
-  // fragments of these definitions must not see them. Nested sections load
-  // other definitions, so their fragments are left to the formatting calls.
+  // fragments of these definitions must not see them.
   const std::pair<Block, bool> cases[] = {
       {{"cat <<EOF\nhello\n", "bash"}, true},
       {{"echo \"hi\" # comment\nls -la\n", "bash"}, true},
       {{"#!/usr/bin/env python3\nprint(\"a first line of another language\")\n", "bash"}, true},
-      {{"<script>\n// </script>\n", "html"}, false},
-      {{"<p>after</p>\n", "html"}, false},
+      {{"<script>\n// </script>\n", "html"}, true},
+      {{"<p>after</p>\n", "html"}, true},
       {{"int main(void) {\n\treturn 0; /* a long line that wraps somewhere */\n}\n", "c"}, true},
       {{"int x;\n", "C"}, true},
       {{"#!/usr/bin/env python3\nprint(1)\n", ""}, true},
@@ -159,32 +158,46 @@ TEST(FragmentsAheadDefinitions, DefinitionReplacedKeepingItsSizeAndTimeIsColoure
   EXPECT_EQ(take(highlight_kept_fragment(block.code.c_str(), block.language.c_str())), fresh.html);
 }
 
-// A definition that loads a sibling: a kept fragment must follow the sibling's text.
+// A definition that loads a sibling, by dofile or as a nested section: a kept
+// fragment must follow the sibling's text.
 TEST(FragmentsAheadDefinitions, IncludedDefinitionChangedBetweenPreparesIsFollowed) {
-  sorvane::testing::TemporaryFolder folder;
   const auto sibling = [](const char *keyword) {
     return std::string("Description=\"B\"\nKeywords={ { Id=1, List={\"") + keyword + "\"} } }\n";
   };
-  folder.write("langDefs/including.lang", "Description=\"A\"\ndofile(HL_LANG_DIR..\"included.lang\")\n");
-  folder.write("langDefs/included.lang", sibling("alpha"));
-  highlight_init(folder.path().c_str());
-  highlight_init_generator();
-  const Block block{"alpha bravo\n", "including"};
-  const auto expect_kept_is_current = [&](const std::string &current) {
-    char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
-    if (html != nullptr) {
-      EXPECT_EQ(take(html), current);
-    }
+  struct Includer {
+    const char *name;
+    const char *text;
+    bool kept_ahead;
   };
-  prepare({block});
-  const std::string first = format(block).html;
-  expect_kept_is_current(first);
-  folder.write("langDefs/included.lang", sibling("bravo"));
-  const std::string second = format(block).html;
-  ASSERT_NE(first, second);
-  expect_kept_is_current(second);
-  prepare({block});
-  expect_kept_is_current(second);
+  const Includer includers[] = {
+      {"including", "Description=\"A\"\ndofile(HL_LANG_DIR..\"included.lang\")\n", false},
+      {"nesting", "Description=\"A\"\nKeywords={ { Id=2, List={\"charlie\"} } }\n"
+                  "NestedSections={ { Lang=\"included\", Delimiter={ [[<<]], [[>>]] } } }\n", true},
+  };
+  for (const auto &[name, text, kept_ahead] : includers) {
+    sorvane::testing::TemporaryFolder folder;
+    folder.write(std::string("langDefs/") + name + ".lang", text);
+    folder.write("langDefs/included.lang", sibling("alpha"));
+    highlight_init(folder.path().c_str());
+    highlight_init_generator();
+    const Block block{"charlie << alpha bravo >>\n", name};
+    const auto expect_kept_is_current = [&](const std::string &current) {
+      char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
+      if (html != nullptr) {
+        EXPECT_EQ(take(html), current) << name;
+      }
+    };
+    prepare({block});
+    EXPECT_EQ(kept(block), kept_ahead) << name;
+    const std::string first = format(block).html;
+    expect_kept_is_current(first);
+    folder.write("langDefs/included.lang", sibling("bravo"));
+    const std::string second = format(block).html;
+    ASSERT_NE(first, second) << name;
+    expect_kept_is_current(second);
+    prepare({block});
+    expect_kept_is_current(second);
+  }
 }
 
 // The engine waits in the middle of a prepare while the definition is
@@ -276,7 +289,7 @@ TEST(DefinitionState, FileReplacedKeepingItsSizeAndTimeIsExaminedAgain) {
   const auto time = std::filesystem::last_write_time(file);
   folder.write("swapped.lang", "NestedSections = 12");
   std::filesystem::last_write_time(file, time);
-  EXPECT_EQ(sorvane::tintara::definition_state(file), DefinitionState::nested);
+  EXPECT_EQ(sorvane::tintara::definition_state(file), DefinitionState::elsewhere);
 }
 
 TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
@@ -288,7 +301,8 @@ TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
        DefinitionState::none},
       {"NestedSections = {}", DefinitionState::none},
       {"function OnStateChange(o, n, t) hereDoc = t return n end", DefinitionState::in_functions},
-      {"Description = 'not valid Lua", DefinitionState::nested},
+      {"Description = 'not valid Lua", DefinitionState::elsewhere},
+      {"NestedSections = { { Lang = '../css', Delimiter = { [[a]], [[b]] } } }", DefinitionState::elsewhere},
       {"dofile(HL_LANG_DIR .. 'java.lang')", DefinitionState::elsewhere},
   };
   int n = 0;
@@ -296,7 +310,7 @@ TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
     const auto file = folder.write("d" + std::to_string(++n) + ".lang", source);
     EXPECT_EQ(sorvane::tintara::definition_state(file), state) << source;
   }
-  EXPECT_EQ(sorvane::tintara::definition_state((folder / "missing.lang").string()), DefinitionState::nested);
+  EXPECT_EQ(sorvane::tintara::definition_state((folder / "missing.lang").string()), DefinitionState::elsewhere);
 }
 
 }  // namespace
