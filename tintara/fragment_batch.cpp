@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,6 +52,7 @@ enum class RunKind {
 struct Job {
   RunKind kind = RunKind::shared;
   const DefinitionSnapshot *definition = nullptr;
+  std::string copies;  // the folder of the definition's copies, shared by the jobs of one definition
   std::vector<std::pair<std::size_t, const std::string *>> files;
   bool succeeded = false;
   std::vector<std::optional<std::string>> fragments;  // by file, once the run succeeded
@@ -161,7 +163,7 @@ std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size
     const RunKind kind = run_kind(group.definition->state, user_mapping);
     const std::size_t size = kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
-      Job job{kind, group.definition, {}, false, {}};
+      Job job{kind, group.definition, {}, {}, false, {}};
       for (std::size_t i = first; i < std::min(first + size, group.codes.size()); ++i)
         job.files.emplace_back(++number, group.codes[i]);
       jobs.push_back(std::move(job));
@@ -179,19 +181,33 @@ std::chrono::milliseconds group_time_limit(std::size_t fragments) {
 
 std::string input_name(std::size_t number) { return std::to_string(number); }
 
-// The folder of a run's definitions: private copies of the texts its
-// identity was taken from, so that a file saved meanwhile changes nothing.
-constexpr const char *kDefinitionCopies = "definitions";
+// The folders of the definitions: private copies of the texts their
+// identities were taken from, so that a file saved meanwhile changes nothing.
+std::string copies_name(std::size_t number) { return "definitions-" + std::to_string(number); }
 
-std::string definition_copy(const std::string &own, const Job &job) {
-  return own + "/" + kDefinitionCopies + "/" + job.definition->name;
+std::string definition_copy(const Job &job) { return job.copies + "/" + job.definition->name; }
+
+// Writes each definition's copies once, for all of its jobs; a job whose
+// copies could not be written is left without them and does not run.
+void write_copies(const std::string &folder, std::vector<Job> &jobs) {
+  std::map<const DefinitionSnapshot *, std::string> written;
+  for (Job &job : jobs) {
+    auto [copies, added] = written.try_emplace(job.definition);
+    if (added) {
+      // Absolute: the engine runs in a folder of its own.
+      std::error_code ignored;
+      const std::string path = std::filesystem::absolute(folder + "/" + copies_name(written.size()), ignored).string();
+      if (::mkdir(path.c_str(), 0700) == 0 && write_snapshot(*job.definition, path)) copies->second = path;
+    }
+    job.copies = copies->second;
+  }
 }
 
 // A single fragment goes through standard input and output, as a formatting
 // call's does.
-void run_single(const std::string &own, const std::vector<std::string> &options, Job &job) {
+void run_single(const std::vector<std::string> &options, Job &job) {
   std::vector<std::string> argv = options;
-  argv.push_back("--config-file=" + definition_copy(own, job));
+  argv.push_back("--config-file=" + definition_copy(job));
   ChildResult run = engine::run(argv, *job.files.front().second);
   job.succeeded = run.succeeded();
   if (job.succeeded) job.fragments.push_back(std::move(run.out));
@@ -208,7 +224,8 @@ std::string fresh_syntax(std::size_t number) { return "tintara" + std::to_string
 // fragment's first line.
 bool make_fresh_data(const std::string &data, const Job &job) {
   if (::mkdir(data.c_str(), 0700) != 0 || ::mkdir((data + "/langDefs").c_str(), 0700) != 0) return false;
-  const std::string target = std::string("../../") + kDefinitionCopies + "/" + job.definition->name;
+  // The link lies in <folder>/<run>/data/langDefs, the copies in <folder>/definitions-<n>.
+  const std::string target = "../../../" + std::filesystem::path(job.copies).filename().string() + "/" + job.definition->name;
   std::string mapping = "FileMapping={\n";
   for (const auto &file : job.files) {
     const std::string syntax = fresh_syntax(file.first);
@@ -220,18 +237,17 @@ bool make_fresh_data(const std::string &data, const Job &job) {
 
 // Writes the job's files, runs the engine over them and reads what it made.
 void run_job(const std::string &folder, const std::vector<std::string> &options, Job &job) {
+  if (job.copies.empty()) return;
+  if (job.kind == RunKind::single) return run_single(options, job);
   // A folder per run: runs side by side would otherwise queue on one folder's lock.
   const std::string own = folder + "/" + input_name(job.files.front().first);
   if (::mkdir(own.c_str(), 0700) != 0) return;
-  const std::string copies = own + "/" + kDefinitionCopies;
-  if (::mkdir(copies.c_str(), 0700) != 0 || !write_snapshot(*job.definition, copies)) return;
-  if (job.kind == RunKind::single) return run_single(own, options, job);
   std::vector<std::string> argv = options;
   if (job.kind == RunKind::fresh) {
     if (!make_fresh_data(own + "/data", job)) return;
     argv.push_back("--data-dir=" + own + "/data");
   } else {
-    argv.push_back("--config-file=" + definition_copy(own, job));
+    argv.push_back("--config-file=" + definition_copy(job));
   }
   argv.push_back("-q");
   argv.push_back("-d");
@@ -329,6 +345,7 @@ void colour_ahead(const Generator &generator, const std::vector<FragmentRequest>
   if (jobs.empty()) return;
   PrivateFolder folder;
   if (!folder.ok()) return;
+  write_copies(folder.path(), jobs);
   run_side_by_side(folder.path(), generator.formatting_options(true), jobs, workers);
   keep_results(jobs, kept_bytes);
 }
