@@ -1,11 +1,14 @@
 #include "tintara/language_name.hpp"
 
+#include "platform/bounded_cache.hpp"
 #include "tintara/language_aliases.hpp"
+#include "tintara/memory_bounds.hpp"
 #include "tintara/text.hpp"
 
 #include <boost/xpressive/xpressive.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace sorvane::tintara {
@@ -24,6 +27,26 @@ std::string reduce_brace_form(std::string name) {
 // patterns backtrack in time that grows with the square of the line.
 constexpr std::size_t kLongestFirstLine = 1024;
 
+// What a compiled pattern is taken to cost beside its text.
+constexpr std::size_t kCompiledPatternCost = 4096;
+
+// Every block's first line is matched against the same few patterns: each is
+// compiled once (nothing when it does not compile, which decides nothing).
+const std::optional<boost::xpressive::sregex> &compiled(const std::string &pattern) {
+  using Patterns = platform::BoundedCache<std::string, std::optional<boost::xpressive::sregex>>;
+  static auto *patterns = new Patterns(memory::kFirstLinePatterns);  // lives until the process ends
+  static const std::optional<boost::xpressive::sregex> none;
+  if (const auto *known = patterns->find(pattern)) return *known;
+  std::optional<boost::xpressive::sregex> expression;
+  try {
+    expression = boost::xpressive::sregex::compile(pattern);
+  } catch (const boost::xpressive::regex_error &) {
+  }
+  patterns->put(pattern, std::move(expression), pattern.size() + kCompiledPatternCost);
+  const auto *kept = patterns->find(pattern);
+  return kept != nullptr ? *kept : none;
+}
+
 }  // namespace
 
 std::string normalise_language_name(std::string_view name) {
@@ -38,12 +61,8 @@ std::string analyzeFile(const DataDir &data, std::string_view code) {
   const std::string first_line(code.substr(0, code.find('\n')));
   if (first_line.size() > kLongestFirstLine) return {};
   for (const auto &[pattern, syntax] : data.first_line_table()) {
-    try {
-      boost::xpressive::sregex expression = boost::xpressive::sregex::compile(pattern);
-      if (boost::xpressive::regex_search(first_line, expression)) return syntax;
-    } catch (const boost::xpressive::regex_error &) {
-      // A pattern of the data directory that does not compile decides nothing.
-    }
+    const std::optional<boost::xpressive::sregex> &expression = compiled(pattern);
+    if (expression && boost::xpressive::regex_search(first_line, *expression)) return syntax;
   }
   return {};
 }
