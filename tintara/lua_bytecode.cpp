@@ -4,7 +4,6 @@
 
 #include <lua.hpp>
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -48,6 +47,10 @@ enum Kind : unsigned {
 };
 constexpr unsigned kDangerous = kEnv | kTableLib | kMathLib | kCapable;
 constexpr int kLongestSettling = 100;
+// A hostile chunk must not make the reading outgrow memory or time: beyond
+// these the chunk counts as keeping state.
+constexpr std::size_t kMostRegisterCells = 4u << 20;  // instructions times registers of one function
+constexpr std::size_t kMostSteps = 20'000'000;
 
 // What a register may hold at one point; a string constant is known by its index.
 struct Value {
@@ -239,11 +242,19 @@ class Analysis {
   void evaluate(Frame &frame) {
     const auto &code = frame.function->code;
     const std::size_t width = frame.ever.size();
+    if (code.size() * width > kMostRegisterCells) {
+      doubt_ = true;
+      return;
+    }
     std::vector<std::optional<Registers>> before(code.size());
     if (code.empty()) return;
     before[0] = Registers(width);
     std::vector<std::size_t> work{0};
     while (!work.empty() && !doubt_) {
+      if (++steps_ > kMostSteps) {
+        doubt_ = true;
+        break;
+      }
       const std::size_t at = work.back();
       work.pop_back();
       Registers registers = *before[at];
@@ -357,6 +368,7 @@ class Analysis {
   std::vector<Frame> frames_;
   std::map<std::string, unsigned> assigned_;  // globals the top level writes, with what
   std::set<std::string> surely_assigned_;     // written before the top level can branch
+  std::size_t steps_ = 0;
   bool changed_ = false;
   bool doubt_ = false;
   bool keeps_ = false;
