@@ -103,6 +103,17 @@ TINTARA_EXPORT const char *highlight_get_current_theme(void);
 TINTARA_EXPORT char *highlight_format_style2(int *exit, const char *background);
 TINTARA_EXPORT void highlight_format_style(void *context, HFormatStyleCallback callback, const char *background);
 
+/* --- The library's folder --- */
+
+/* The library keeps the files it hands the engine in a folder of its own for
+ * the process (in $XDG_RUNTIME_DIR when that is private to the user, else in
+ * $TMPDIR or /tmp) and removes it when the process exits. It installs no signal
+ * handler: a host that wants the folder gone when a signal ends it calls this
+ * from its own handler. Async-signal-safe; removes nothing in a forked child
+ * that has not used the library itself. A later process removes what a process
+ * killed without a chance to call it (SIGKILL) left behind. */
+TINTARA_EXPORT void highlight_remove_process_folder(void);
+
 #ifdef __cplusplus
 }
 #endif
