@@ -3,6 +3,7 @@
 #include "tintara/definition_file.hpp"
 #include "tintara/definition_state.hpp"
 #include "tintara/engine_errors.hpp"
+#include "tintara/entries.hpp"
 #include "tintara/generator.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/process_folder.hpp"
@@ -96,7 +97,8 @@ bool refused_at_once(const std::string &syntax, const std::string &file, const c
 
 }  // namespace
 
-extern "C" char *highlight_format_string2(const char *code, const char *language, int *exit, int fragment) {
+char *sorvane::tintara::entries::highlight_format_string2(const char *code, const char *language, int *exit,
+                                                          int fragment) {
   int ignored_status = 0;
   if (exit == nullptr) exit = &ignored_status;
   sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
@@ -125,10 +127,10 @@ extern "C" char *highlight_format_string2(const char *code, const char *language
   return fail(exit);
 }
 
-extern "C" void highlight_format_string(const char *code, const char *language, void *context,
-                                        HFormatStringCallback callback, int fragment) {
+void sorvane::tintara::entries::highlight_format_string(const char *code, const char *language, void *context,
+                                                       HFormatStringCallback callback, int fragment) {
   int status = 0;
-  char *html = highlight_format_string2(code, language, &status, fragment);
+  char *html = ::highlight_format_string2(code, language, &status, fragment);
   if (callback != nullptr) callback(context, html, status);
   std::free(html);
 }

@@ -270,13 +270,13 @@ void run_job(const std::string &folder, const std::vector<std::string> &options,
 
 void run_side_by_side(const std::string &folder, const std::vector<std::string> &options,
                       RenderTime::Clock::time_point end_by, std::vector<Job> &jobs, std::size_t workers) {
-  for_each_side_by_side(jobs.size(), workers, [&](std::size_t i) {
+  for_each_side_by_side(jobs.size(), workers, [&](std::size_t i) noexcept {
     try {
       run_job(folder, options, end_by, jobs[i]);
     } catch (const std::exception &) {
       // Out of memory, say: the job's fragments are left to their formatting calls.
-      jobs[i].fragments.assign(jobs[i].files.size(), std::nullopt);
-      jobs[i].refused.assign(jobs[i].files.size(), false);
+      jobs[i].fragments.clear();
+      jobs[i].refused.clear();
     }
   });
 }
