@@ -1,5 +1,6 @@
 #include "tintara/fragment_batch.hpp"
 
+#include "tintara/background_removal.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/definition_state.hpp"
@@ -264,8 +265,11 @@ void run_job(const std::string &folder, const std::vector<std::string> &options,
   job.fragments.assign(job.files.size(), std::nullopt);
   job.refused.assign(job.files.size(), false);
   JobFiles files;
-  if (!write_job_files(folder, options, job, files)) return;
-  for (std::optional<std::size_t> next = 0; next;) next = run_from(files, *next, end_by, job);
+  if (write_job_files(folder, options, job, files)) {
+    for (std::optional<std::size_t> next = 0; next;) next = run_from(files, *next, end_by, job);
+  }
+  // Emptied while the other jobs still run, and the page is made.
+  remove_folder_later(files.folder);
 }
 
 void run_side_by_side(const std::string &folder, const std::vector<std::string> &options,
