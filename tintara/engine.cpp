@@ -104,7 +104,7 @@ ChildResult run_for_files(const std::string &folder, const std::vector<std::stri
                           const BlockTime &time) {
   ChildRequest request = request_of(folder, options, input);
   request.end_by = time.end_by;
-  request.progress = time.blocks_begun;
+  request.progress = time.blocks_finished;
   request.keep_output = false;
   return run_child(request);
 }

@@ -44,11 +44,11 @@ void set_time_limit(std::chrono::milliseconds limit);
 ChildResult run(const std::vector<std::string> &options, const std::string &input = {});
 
 // How long a run that colours blocks may take: the time limit for each
-// block, counted from the start or from the block before as `blocks_begun`
-// shows (none: the run is one block), never past `end_by`.
+// block, counted from the run's start or from the end of the block before, as
+// `blocks_finished` tells (none: the run is one block), never past `end_by`.
 struct BlockTime {
   std::chrono::steady_clock::time_point end_by = std::chrono::steady_clock::time_point::max();
-  std::function<std::size_t()> blocks_begun;
+  std::function<std::size_t()> blocks_finished;
 };
 
 // Runs the program with the input in the given working folder. Its results

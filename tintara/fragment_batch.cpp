@@ -222,13 +222,19 @@ class RunProgress {
   }
   std::size_t finished() {
     const std::size_t count = begun();
-    return count > 0 ? count - 1 : 0;
+    reported_ = count > 0 ? count - 1 : 0;
+    return reported_;
   }
+  // The fragments finished as last told to the run's time limit: when it
+  // runs out, the next one is the one that took too long, whatever the engine
+  // began since.
+  std::size_t reported() const { return reported_; }
 
  private:
   const JobFiles &files_;
   std::size_t first_;
   std::size_t next_;
+  std::size_t reported_ = 0;
 };
 
 void read_fragments(const JobFiles &files, std::size_t first, std::size_t end, Job &job) {
@@ -243,7 +249,7 @@ std::optional<std::size_t> run_from(const JobFiles &files, std::size_t first, Re
   argv.insert(argv.end(), files.inputs.begin() + static_cast<std::ptrdiff_t>(first), files.inputs.end());
   RunProgress progress(files, first);
   engine::BlockTime time{end_by, {}};
-  if (!files.inputs.empty()) time.blocks_begun = [&progress] { return progress.finished(); };
+  if (!files.inputs.empty()) time.blocks_finished = [&progress] { return progress.finished(); };
   static const std::string no_input;
   const std::string &input = files.inputs.empty() ? *job.files.front().second : no_input;
   const ChildResult run = engine::run_for_files(files.folder, argv, input, time);
@@ -252,7 +258,7 @@ std::optional<std::size_t> run_from(const JobFiles &files, std::size_t first, Re
     return std::nullopt;
   }
   if (!run.timed_out) return std::nullopt;  // the fragments are left to their formatting calls
-  const std::size_t slow = first + progress.finished();
+  const std::size_t slow = first + progress.reported();
   read_fragments(files, first, slow, job);
   if (run.hit_end_by) return std::nullopt;  // the render's time is spent
   job.refused[slow] = true;
