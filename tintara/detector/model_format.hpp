@@ -32,11 +32,12 @@
 //
 // Why a file, and why two kinds of part. The data is made at build time from
 // the language data of a Debian package that only the build needs, and it
-// follows that package's version; its token counts run to megabytes. Compiled
-// into libtintara they would be relocated and paged in by every program that
-// links the library, whether or not it ever guesses a language; in a file
-// beside the library they cost nothing until the first guess, which maps the
-// file. The token counts are what the classifier searches on every guess, so
+// follows that package's version; its token counts run to megabytes. As C++
+// arrays they would be a source file of tens of megabytes to compile again at
+// every change of the rules, and a library that much larger for every program
+// that links it, whether or not it ever guesses a language; in a file beside
+// the library they cost nothing until the first guess, which maps the file.
+// The token counts are what the classifier searches on every guess, so
 // they are laid out for that search and read in place: no table of them is
 // built, and a large part of the file is never touched. The small tables are
 // different: aliases, extensions, content rules and signatures become maps and
