@@ -24,9 +24,15 @@
 //   samples     <documents> <tokens>      totals of the classifier's samples
 //   prior       <name> <weight>           how often code blocks hold it
 //   prior       * <weight>                the weight of every other language
-//   signature   <name> <weight> <pattern> a construct only that language has
+//   signature   <name> <weight> <pattern> [<unless>]
+//                                         a construct only that language has;
+//                                         it does not count where <unless>,
+//                                         another language's, matches
 //   held back   <name> <other> | *        without a signature of its own the
 //                                         language ranks below the other (* every other)
+//   extends     <name> <base>             the language is scored by the base's
+//                                         samples, and the base's signatures
+//                                         count for it too
 //
 // Fields are escaped so that they hold no tab or line feed.
 //
