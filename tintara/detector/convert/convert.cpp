@@ -5,7 +5,7 @@
 //                            <samples.json> <engine langDefs folder> <output file>
 //
 // The own rules (same layout as heuristics.yml) follow the package's rules and
-// may use its named patterns.
+// may use its named patterns, also as a rule's negative_named_pattern.
 #include "platform/files/atomic_write.hpp"
 #include "tintara/definition_names.hpp"
 #include "tintara/detector/convert/yaml_tree.hpp"
@@ -104,6 +104,7 @@ void write_conditions(std::ostream &out, const YamlNode &rule, const std::map<st
   if (const auto *pattern = rule.find("pattern")) out << record({"match", "+", pattern_text(*pattern)});
   if (const auto *pattern = rule.find("named_pattern")) out << record({"match", "+", named_pattern(named, pattern->text)});
   if (const auto *pattern = rule.find("negative_pattern")) out << record({"match", "-", pattern_text(*pattern)});
+  if (const auto *pattern = rule.find("negative_named_pattern")) out << record({"match", "-", named_pattern(named, pattern->text)});
   if (const auto *all = rule.find("and")) {
     for (const auto &part : all->items) write_conditions(out, part, named);
   }
