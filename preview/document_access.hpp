@@ -16,11 +16,12 @@ class UnreadableDocument : public std::runtime_error {
   UnreadableDocument(const std::filesystem::path &file, const std::string &reason);
 };
 
-// The largest document the previewer renders. Rendering and showing a page
-// takes about 20 bytes of memory per byte of Markdown (the page, the engine's
-// copies, the web view's tree), so larger files are refused rather than
-// taking the machine's memory; sorvane_cli renders any size.
-inline constexpr std::uintmax_t kLargestDocument = 16u * 1024u * 1024u;
+// The largest document the previewer renders. Showing a page takes about 140
+// bytes of memory per byte of Markdown on top of some 450 MB (the previewer
+// about 20 of them, its web view's processes the rest), so this bound costs
+// some 1.6 GB at most; larger files are refused rather than taking the
+// machine's memory. sorvane_cli renders any size.
+inline constexpr std::uintmax_t kLargestDocument = 8u * 1024u * 1024u;
 
 // A document above kLargestDocument; names the file and its size.
 class OversizeDocument : public std::runtime_error {
