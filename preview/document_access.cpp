@@ -19,10 +19,11 @@ UnreadableDocument::UnreadableDocument(const fs::path &file, const std::string &
 
 namespace {
 
-// "192.0 MiB": one decimal, in the binary units the bound is given in.
+// "192.0 MiB (201326592 bytes)": in the units the bound is given in, and
+// exact, for a file just above it.
 std::string size_text(std::uintmax_t bytes) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  char text[96];
+  std::snprintf(text, sizeof text, "%.1f MiB (%ju bytes)", static_cast<double>(bytes) / (1024.0 * 1024.0), bytes);
   return text;
 }
 
@@ -30,7 +31,8 @@ std::string size_text(std::uintmax_t bytes) {
 
 OversizeDocument::OversizeDocument(const fs::path &file, std::uintmax_t size)
     : std::runtime_error("cannot show " + file.string() + ": it is " + size_text(size) +
-                         ", more than the previewer renders (" + size_text(kLargestDocument) + ")") {}
+                         ", more than the previewer renders (" +
+                         std::to_string(kLargestDocument / (1024 * 1024)) + " MiB)") {}
 
 void ensure_readable(const fs::path &file) {
   // Non-blocking, so that a FIFO named as the document cannot hold the window.
