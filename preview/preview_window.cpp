@@ -1,7 +1,6 @@
 #include "preview/preview_window.hpp"
 
 #include "platform/appearance/interface_style.hpp"
-#include "platform/notification/notification_center.hpp"
 #include "platform/product.h"
 #include "platform/webview/gtk_toolkit.hpp"
 #include "preview/document_access.hpp"
@@ -27,7 +26,7 @@ PreviewWindow::PreviewWindow(std::shared_ptr<PreviewViewController> controller) 
 }
 
 PreviewWindow::~PreviewWindow() {
-  if (follows_settings_) platform::DistributedNotificationCenter::defaultCenter().removeObserver(this);
+  if (follows_settings_) controller_->settings().remove_reload_observer(this);
   document_monitor_.reset();
   style_monitor_.reset();
   if (window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
@@ -49,14 +48,9 @@ void PreviewWindow::preview_following(const std::filesystem::path &named,
   document_monitor_ = std::make_unique<platform::FileMonitor>(watched, [this] { refresh(); },
                                                               platform::FileMonitor::kQuietTime,
                                                               platform::FileMonitor::FirstChange::at_once);
-  // The settings object reloads on the same notification, but in an order of
-  // its own: the window reloads before it renders.
+  // The settings reload themselves on a change; the page follows once they have.
   if (!follows_settings_) {
-    platform::DistributedNotificationCenter::defaultCenter().addObserver(
-        this, rendering::SorvaneSettingsUpdated, [this] {
-          controller_->settings().initFromDefaults();
-          refresh();
-        });
+    controller_->settings().add_reload_observer(this, [this] { refresh(); });
     follows_settings_ = true;
   }
   // The page's colours follow the toolkit's dark preference, its code theme
