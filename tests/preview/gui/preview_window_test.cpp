@@ -418,14 +418,31 @@ TEST_F(PreviewWindowTest, ATooLargeFileSaysSoAndTheLatestStateAlwaysShows) {
 }
 
 TEST_F(PreviewWindowTest, AnOpenWindowFollowsTheInterfaceStyle) {
-  auto window = open(kFixtures / "page.md");
-  WebKitWebView *view = shown_view(*window);
-  ASSERT_NE(view, nullptr);
-  ASSERT_FALSE(looks_dark(view));
-  set_interface_style(R"({"AppleInterfaceStyle": "Dark"})");
-  EXPECT_TRUE(spin_until([&] { return looks_dark(view); })) << "the page turns dark with the desktop";
-  set_interface_style(R"({"AppleInterfaceStyle": null})");
-  EXPECT_TRUE(spin_until([&] { return !looks_dark(view); }));
+  const platform::GObjectOwner<GSettings> desktop(g_settings_new("org.gnome.desktop.interface"));
+  struct Way {
+    const char *name;
+    std::function<void(bool dark)> set;
+  };
+  const Way ways[] = {
+      {"global file",
+       [this](bool dark) {
+         if (dark) set_interface_style(R"({"AppleInterfaceStyle": "Dark"})");
+         else fs::remove(global_file());
+       }},
+      {"desktop colour scheme",
+       [&](bool dark) { g_settings_set_string(desktop.get(), "color-scheme", dark ? "prefer-dark" : "default"); }},
+  };
+  for (const Way &way : ways) {
+    SCOPED_TRACE(way.name);
+    auto window = open(kFixtures / "page.md");
+    WebKitWebView *view = shown_view(*window);
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(looks_dark(view));
+    way.set(true);
+    EXPECT_TRUE(spin_until([&] { return looks_dark(view); })) << "the page turns dark with the desktop";
+    way.set(false);
+    EXPECT_TRUE(spin_until([&] { return !looks_dark(view); }));
+  }
 }
 
 TEST_F(PreviewWindowTest, CtrlWClosesTheWindowAndNothingIsLeftBehind) {
