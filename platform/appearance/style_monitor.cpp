@@ -1,6 +1,7 @@
 #include "platform/appearance/style_monitor.hpp"
 
 #include "platform/appearance/interface_style.hpp"
+#include "platform/c_boundary.hpp"
 
 namespace sorvane::platform {
 
@@ -39,7 +40,9 @@ InterfaceStyleMonitor::~InterfaceStyleMonitor() {
 }
 
 void InterfaceStyleMonitor::on_desktop_changed(GSettings *, const char *, gpointer self) {
-  static_cast<InterfaceStyleMonitor *>(self)->handler_();
+  at_c_boundary(callback_log(), "The desktop style's change", [self] {
+    static_cast<InterfaceStyleMonitor *>(self)->handler_();
+  });
 }
 
 }  // namespace sorvane::platform

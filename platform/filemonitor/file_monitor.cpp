@@ -1,5 +1,6 @@
 #include "platform/filemonitor/file_monitor.hpp"
 
+#include "platform/c_boundary.hpp"
 #include "platform/glib_owners.hpp"
 
 #include <gio/gio.h>
@@ -128,8 +129,10 @@ struct FileMonitor::State {
 
   static gboolean fire(gpointer data) {
     // The handler may destroy the monitor; nothing of it is touched after.
-    Handler handler = static_cast<State *>(data)->handler;
-    handler();
+    at_c_boundary(callback_log(), "A file monitor's handler", [data] {
+      Handler handler = static_cast<State *>(data)->handler;
+      handler();
+    });
     return G_SOURCE_REMOVE;
   }
 };
