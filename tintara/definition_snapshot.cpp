@@ -76,6 +76,12 @@ DefinitionSnapshot take_snapshot(const std::string &file, const DefinitionText &
   return snapshot;
 }
 
+std::string definition_identity(const std::string &file) {
+  DefinitionText text;
+  if (!read_definition(file, text)) return "unreadable:" + file;
+  return take_snapshot(file, text, definition_states({&text}, 1).front()).identity;
+}
+
 bool write_snapshot(const DefinitionSnapshot &snapshot, const std::string &folder) {
   if (!write_regular_file(folder + "/" + snapshot.name, snapshot.text->text)) return false;
   for (const auto &[name, text] : snapshot.nested) {

@@ -31,6 +31,10 @@ struct DefinitionSnapshot {
 DefinitionSnapshot take_snapshot(const std::string &file, const DefinitionText &text,
                                  const DefinitionVerdict &verdict);
 
+// The identity of the snapshot of the definition at `file` as it is now; for
+// a file that cannot be read, one that no snapshot has.
+std::string definition_identity(const std::string &file);
+
 // Writes the snapshot's texts into the folder, each under its file name.
 bool write_snapshot(const DefinitionSnapshot &snapshot, const std::string &folder);
 

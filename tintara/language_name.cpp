@@ -1,14 +1,15 @@
 #include "tintara/language_name.hpp"
 
-#include "platform/bounded_cache.hpp"
 #include "tintara/language_aliases.hpp"
-#include "tintara/memory_bounds.hpp"
 #include "tintara/text.hpp"
 
 #include <boost/xpressive/xpressive.hpp>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace sorvane::tintara {
@@ -27,24 +28,38 @@ std::string reduce_brace_form(std::string name) {
 // patterns backtrack in time that grows with the square of the line.
 constexpr std::size_t kLongestFirstLine = 1024;
 
-// What a compiled pattern is taken to cost beside its text.
-constexpr std::size_t kCompiledPatternCost = 4096;
-
-// Every block's first line is matched against the same few patterns: each is
-// compiled once (nothing when it does not compile, which decides nothing).
-const std::optional<boost::xpressive::sregex> &compiled(const std::string &pattern) {
-  using Patterns = platform::BoundedCache<std::string, std::optional<boost::xpressive::sregex>>;
-  static auto *patterns = new Patterns(memory::kFirstLinePatterns);  // lives until the process ends
-  static const std::optional<boost::xpressive::sregex> none;
-  if (const auto *known = patterns->find(pattern)) return *known;
-  std::optional<boost::xpressive::sregex> expression;
-  try {
-    expression = boost::xpressive::sregex::compile(pattern);
-  } catch (const boost::xpressive::regex_error &) {
+// Compiling a pattern costs far more than matching one first line, and every
+// block of every page is tried against the same mapping: each pattern text is
+// compiled once per process. Kept by text rather than by table, so that a
+// mapping read again, or another data directory, finds its patterns too.
+class FirstLinePatterns {
+ public:
+  // The compiled pattern, none when the text does not compile. The pattern
+  // stays in place for the rest of the process.
+  const boost::xpressive::sregex *compiled(const std::string &pattern) {
+    const std::lock_guard lock(mutex_);
+    auto [entry, inserted] = by_text_.try_emplace(pattern);
+    if (inserted) entry->second = compile(pattern);
+    return entry->second ? &*entry->second : nullptr;
   }
-  patterns->put(pattern, std::move(expression), pattern.size() + kCompiledPatternCost);
-  const auto *kept = patterns->find(pattern);
-  return kept != nullptr ? *kept : none;
+
+ private:
+  static std::optional<boost::xpressive::sregex> compile(const std::string &pattern) {
+    try {
+      return boost::xpressive::sregex::compile(pattern);
+    } catch (const boost::xpressive::regex_error &) {
+      // A pattern of the data directory that does not compile decides nothing.
+      return std::nullopt;
+    }
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::optional<boost::xpressive::sregex>> by_text_;
+};
+
+FirstLinePatterns &first_line_patterns() {
+  static FirstLinePatterns patterns;
+  return patterns;
 }
 
 }  // namespace
@@ -61,8 +76,8 @@ std::string analyzeFile(const DataDir &data, std::string_view code) {
   const std::string first_line(code.substr(0, code.find('\n')));
   if (first_line.size() > kLongestFirstLine) return {};
   for (const auto &[pattern, syntax] : data.first_line_table()) {
-    const std::optional<boost::xpressive::sregex> &expression = compiled(pattern);
-    if (expression && boost::xpressive::regex_search(first_line, *expression)) return syntax;
+    const auto *expression = first_line_patterns().compiled(pattern);
+    if (expression != nullptr && boost::xpressive::regex_search(first_line, *expression)) return syntax;
   }
   return {};
 }

@@ -14,9 +14,8 @@ constexpr std::size_t kKeptFragments = 64 * kMiB;     // fragments coloured ahea
 constexpr std::size_t kDefinitionVerdicts = 1 * kMiB;  // what a definition text carries from file to file
 constexpr std::size_t kThemeVerdicts = 4 * kMiB;       // whether the engine loads a theme text
 constexpr std::size_t kStyleSheets = 4 * kMiB;         // style sheets by engine settings and theme text
-constexpr std::size_t kFirstLinePatterns = 1 * kMiB;   // the file-type mapping's first-line patterns, compiled
 
-constexpr std::size_t kTotal = 74 * kMiB;
-static_assert(kKeptFragments + kDefinitionVerdicts + kThemeVerdicts + kStyleSheets + kFirstLinePatterns == kTotal);
+constexpr std::size_t kTotal = 73 * kMiB;
+static_assert(kKeptFragments + kDefinitionVerdicts + kThemeVerdicts + kStyleSheets == kTotal);
 
 }  // namespace sorvane::tintara::memory
