@@ -36,7 +36,9 @@ bool nested_languages(lua_State *L, std::vector<std::string> &names) {
     lua_pushliteral(L, "Lang");
     lua_rawget(L, -2);
     const bool named = lua_type(L, -1) == LUA_TSTRING;
-    const std::string name = named ? lua_tostring(L, -1) : "";
+    std::size_t length = 0;
+    const char *text = named ? lua_tolstring(L, -1, &length) : "";
+    const std::string name(text, length);
     lua_pop(L, 2);
     if (!named || name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) {
       lua_pop(L, 1);
