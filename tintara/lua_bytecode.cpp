@@ -291,6 +291,11 @@ class Analysis {
       regs[r] = Value{kinds, key};
       if (!top_level(frame) && (kinds & kCapable) != 0) keeps_ = true;
     };
+    auto join_into = [&](unsigned target, unsigned source) {
+      Value both = get(target);
+      both.join(get(source));
+      set(target, both.kinds, both.key);
+    };
     auto set_range = [&](unsigned first, unsigned last, unsigned kinds) {
       for (unsigned r = first; r <= last && r <= top; ++r) set(r, kinds);
     };
@@ -344,12 +349,12 @@ class Analysis {
       case kMMBin: case kMMBinI: case kMMBinK: case kClose: case kTbc: case kJmp: case kEq: case kLt: case kLe:
       case kEqK: case kEqI: case kLtI: case kLeI: case kGtI: case kGeI: case kTest: case kReturn: case kReturn0:
       case kReturn1: case kTForPrep: case kVarargPrep: case kExtraArg: break;
-      case kTestSet: set(a, get(b).kinds, get(b).key); break;
+      case kTestSet: join_into(a, b); break;  // the copy is made on one of the two ways only
       case kCall: call(a, b == 0 ? top : a + b - 1, a, c == 0 ? top : a + c - 2); break;
       case kTailCall: call(a, b == 0 ? top : a + b - 1, a, a); break;
       case kForLoop: case kForPrep: set_range(a, a + 3, kClean); break;
       case kTForCall: call(a, a + 2, a + 4, a + 3 + c); break;
-      case kTForLoop: set(a + 2, get(a + 4).kinds, get(a + 4).key); break;
+      case kTForLoop: join_into(a + 2, a + 4); break;  // made only when the loop goes on
       case kSetList: {
         unsigned values = 0;
         for (unsigned r = a + 1; r <= (b == 0 ? top : a + b) && r <= top; ++r) values |= get(r).kinds;
