@@ -1,6 +1,7 @@
 #include "extensions/heads.h"
 
 #include "extensions/block_walk.hpp"
+#include "extensions/heading_ids.hpp"
 #include "extensions/heads_utils.h"
 #include "extensions/html_render_helpers.h"
 #include "extensions/text_consolidation.hpp"
@@ -9,19 +10,13 @@
 #include <cmark-gfm/node.h>
 #include <cmark-gfm/render.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
-
-cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *root) {
-  sorvane::extensions::merge_text_nodes(extension, parser, root);
-  sorvane::extensions::for_each_block(root, [extension](cmark_node *node) {
-    if (cmark_node_get_type(node) == CMARK_NODE_HEADING) cmark_node_set_syntax_extension(node, extension);
-  });
-  return root;
-}
 
 // The source text the parser collected for the heading. It is read with its
 // length: an empty ATX heading leaves the buffer without a terminating NUL.
@@ -30,6 +25,38 @@ std::string_view heading_source(cmark_node *node) {
     return {};
   }
   return {reinterpret_cast<const char *>(node->content.ptr), static_cast<std::size_t>(node->content.size)};
+}
+
+void free_id(cmark_mem * /*mem*/, void *id) { std::free(id); }
+
+// The page's id for the heading rides on the node from the pass, which sees
+// the headings in document order, to the renderer.
+void keep_id(cmark_node *heading, const std::string &id) {
+  auto *copy = static_cast<char *>(std::malloc(id.size() + 1));
+  if (copy == nullptr) return;
+  std::memcpy(copy, id.c_str(), id.size() + 1);
+  cmark_node_set_user_data(heading, copy);
+  cmark_node_set_user_data_free_func(heading, free_id);
+}
+
+cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *root) {
+  sorvane::extensions::merge_text_nodes(extension, parser, root);
+  sorvane::extensions::UniqueHeadingIds ids;
+  sorvane::extensions::for_each_block(root, [extension, &ids](cmark_node *node) {
+    if (cmark_node_get_type(node) != CMARK_NODE_HEADING) return;
+    cmark_node_set_syntax_extension(node, extension);
+    if (std::optional<std::string> anchor = sorvane::extensions::process_title_pcre2(heading_source(node))) {
+      keep_id(node, ids.claim(*anchor));
+    }
+  });
+  return root;
+}
+
+// The id the pass gave the heading; a heading added to the tree after the pass
+// gets the anchor of its text.
+std::optional<std::string> heading_id(cmark_node *node) {
+  if (const auto *id = static_cast<const char *>(cmark_node_get_user_data(node))) return std::string(id);
+  return sorvane::extensions::process_title_pcre2(heading_source(node));
 }
 
 void put_level(cmark_strbuf *html, int level) { cmark_strbuf_putc(html, '0' + level); }
@@ -47,7 +74,7 @@ void html_render(cmark_syntax_extension * /*extension*/, cmark_html_renderer *re
   cmark_html_render_cr(html);
   cmark_strbuf_puts(html, "<h");
   put_level(html, level);
-  if (std::optional<std::string> anchor = sorvane::extensions::process_title_pcre2(heading_source(node))) {
+  if (std::optional<std::string> anchor = heading_id(node)) {
     cmark_strbuf_puts(html, " id=\"");
     sorvane_html_escape(html, anchor->data(), static_cast<bufsize_t>(anchor->size()));
     cmark_strbuf_putc(html, '"');

@@ -116,7 +116,12 @@ extern "C" char *cmark_syntax_extension_get_style(cmark_syntax_extension *extens
   const syntax_highlight_settings *settings = find_settings(extension);
   select_theme(settings != nullptr ? settings->theme_name : nullptr);
   int status = 0;
-  return highlight_format_style2(&status, settings != nullptr ? settings->background_color : nullptr);
+  sorvane::platform::HeapText style(
+      highlight_format_style2(&status, settings != nullptr ? settings->background_color : nullptr));
+  if (!style || settings == nullptr) return style.release();
+  std::string text = style.get();
+  drop_font_declarations_engine_cannot_write(text, choose_highlight_font(settings->font_family, settings->font_size));
+  return ::strdup(text.c_str());
 }
 
 extern "C" void cmark_syntax_highlight_init(const char *path) { highlight_init(path); }

@@ -148,12 +148,17 @@ std::optional<std::string> rewritten(const std::string &html, const char *workin
   sources.erase(std::unique(sources.begin(), sources.end(),
                             [](const SourceAttribute &a, const SourceAttribute &b) { return a.offset == b.offset; }),
                 sources.end());
+  // In document order, so that the page's image budget goes to the first
+  // images and the messages follow the text.
+  std::vector<std::optional<std::string>> data_urls;
+  data_urls.reserve(sources.size());
+  for (const SourceAttribute &source : sources) data_urls.push_back(data_url_for(source, working_directory));
   std::string result = html;
   bool changed = false;
-  // From the end, so that the offsets of the earlier attributes stay valid.
-  for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
-    if (const std::optional<std::string> data_url = data_url_for(*source, working_directory)) {
-      result.replace(source->offset, source->length, quoted_attribute_value(*data_url));
+  // Spliced from the end, so that the offsets of the earlier attributes stay valid.
+  for (std::size_t i = sources.size(); i > 0; --i) {
+    if (const std::optional<std::string> &data_url = data_urls[i - 1]) {
+      result.replace(sources[i - 1].offset, sources[i - 1].length, quoted_attribute_value(*data_url));
       changed = true;
     }
   }
