@@ -1,10 +1,9 @@
 #include "extensions/heads.h"
 
-#include "extensions/block_walk.hpp"
+#include "extensions/document_walk.hpp"
 #include "extensions/heading_ids.hpp"
 #include "extensions/heads_utils.h"
 #include "extensions/html_render_helpers.h"
-#include "extensions/text_consolidation.hpp"
 
 #include <cmark-gfm.h>
 #include <cmark-gfm/node.h>
@@ -12,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,17 +39,27 @@ void keep_id(cmark_node *heading, const std::string &id) {
   cmark_node_set_user_data_free_func(heading, free_id);
 }
 
-cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *root) {
-  sorvane::extensions::merge_text_nodes(extension, parser, root);
-  sorvane::extensions::UniqueHeadingIds ids;
-  sorvane::extensions::for_each_block(root, [extension, &ids](cmark_node *node) {
+// Takes over every heading, at any depth, and gives it the page's id for it.
+class HeadingPass : public sorvane::extensions::DocumentPass {
+ public:
+  explicit HeadingPass(cmark_syntax_extension *extension) : extension_(extension) {}
+
+  void visit(cmark_node *node) override {
     if (cmark_node_get_type(node) != CMARK_NODE_HEADING) return;
-    cmark_node_set_syntax_extension(node, extension);
+    cmark_node_set_syntax_extension(node, extension_);
     if (std::optional<std::string> anchor = sorvane::extensions::process_title_pcre2(heading_source(node))) {
-      keep_id(node, ids.claim(*anchor));
+      keep_id(node, ids_.claim(*anchor));
     }
-  });
-  return root;
+  }
+
+ private:
+  cmark_syntax_extension *extension_;
+  sorvane::extensions::UniqueHeadingIds ids_;
+};
+
+std::unique_ptr<sorvane::extensions::DocumentPass> make_pass(cmark_syntax_extension *extension, cmark_parser *,
+                                                             cmark_node *) {
+  return std::make_unique<HeadingPass>(extension);
 }
 
 // The id the pass gave the heading; a heading added to the tree after the pass
@@ -86,8 +96,8 @@ void html_render(cmark_syntax_extension * /*extension*/, cmark_html_renderer *re
 
 extern "C" cmark_syntax_extension *create_heads_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("heads");
-  sorvane::extensions::merges_text_nodes(extension);
-  cmark_syntax_extension_set_postprocess_func(extension, postprocess);
+  sorvane::extensions::walks_document(extension, make_pass);
+  cmark_syntax_extension_set_postprocess_func(extension, sorvane::extensions::walk_document);
   cmark_syntax_extension_set_html_render_func(extension, html_render);
   return extension;
 }
