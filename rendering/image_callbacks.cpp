@@ -31,8 +31,9 @@ struct SourceAttribute {
   std::string value;
 };
 
-void collect_img_source(const GumboElement &element, std::string_view html, std::vector<SourceAttribute> &sources) {
-  const GumboAttribute *src = gumbo_get_attribute(&element.attributes, "src");
+void collect_img_source(const GumboLibrary &gumbo, const GumboElement &element, std::string_view html,
+                        std::vector<SourceAttribute> &sources) {
+  const GumboAttribute *src = gumbo.get_attribute(&element.attributes, "src");
   if (src == nullptr) {
     return;
   }
@@ -46,7 +47,8 @@ void collect_img_source(const GumboElement &element, std::string_view html, std:
 }
 
 // A walk with a list of its own instead of the call stack, however deep the tree.
-void collect_img_sources(const GumboNode *root, std::string_view html, std::vector<SourceAttribute> &sources) {
+void collect_img_sources(const GumboLibrary &gumbo, const GumboNode *root, std::string_view html,
+                         std::vector<SourceAttribute> &sources) {
   std::vector<const GumboNode *> pending{root};
   while (!pending.empty()) {
     const GumboNode *node = pending.back();
@@ -56,7 +58,7 @@ void collect_img_sources(const GumboNode *root, std::string_view html, std::vect
     }
     const GumboElement &element = node->v.element;
     if (element.tag == GUMBO_TAG_IMG) {
-      collect_img_source(element, html, sources);
+      collect_img_source(gumbo, element, html, sources);
     }
     for (unsigned int i = element.children.length; i > 0; --i) {
       pending.push_back(static_cast<const GumboNode *>(element.children.data[i - 1]));
@@ -69,15 +71,20 @@ bool img_sources(std::string_view html, std::vector<SourceAttribute> &sources, s
     error = "elements nested more than " + std::to_string(kMaxRawHtmlNesting) + " deep";
     return false;
   }
-  GumboOptions options = kGumboDefaultOptions;
+  const GumboLibrary *gumbo = gumbo_library();
+  if (gumbo == nullptr) {
+    error = "the HTML parser (libgumbo.so.1) cannot be loaded";
+    return false;
+  }
+  GumboOptions options = *gumbo->default_options;
   options.fragment_context = GUMBO_TAG_BODY;
   options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-  GumboOutputOwner parsed(gumbo_parse_with_options(&options, html.data(), html.size()));
+  GumboOutputOwner parsed(gumbo->parse_with_options(&options, html.data(), html.size()));
   if (!parsed || parsed->root == nullptr) {
     error = "the HTML parser gave no document";
     return false;
   }
-  collect_img_sources(parsed->root, html, sources);
+  collect_img_sources(*gumbo, parsed->root, html, sources);
   return true;
 }
 
