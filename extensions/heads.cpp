@@ -7,9 +7,9 @@
 
 #include <cmark-gfm.h>
 #include <cmark-gfm/node.h>
+#include <cmark-gfm/parser.h>
 #include <cmark-gfm/render.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -27,13 +27,13 @@ std::string_view heading_source(cmark_node *node) {
   return {reinterpret_cast<const char *>(node->content.ptr), static_cast<std::size_t>(node->content.size)};
 }
 
-void free_id(cmark_mem * /*mem*/, void *id) { std::free(id); }
+void free_id(cmark_mem *mem, void *id) { mem->free(id); }
 
 // The page's id for the heading rides on the node from the pass, which sees
-// the headings in document order, to the renderer.
-void keep_id(cmark_node *heading, const std::string &id) {
-  auto *copy = static_cast<char *>(std::malloc(id.size() + 1));
-  if (copy == nullptr) return;
+// the headings in document order, to the renderer. It lives in the memory of
+// the node's tree, and goes with it.
+void keep_id(cmark_mem *mem, cmark_node *heading, const std::string &id) {
+  auto *copy = static_cast<char *>(mem->calloc(id.size() + 1, 1));
   std::memcpy(copy, id.c_str(), id.size() + 1);
   cmark_node_set_user_data(heading, copy);
   cmark_node_set_user_data_free_func(heading, free_id);
@@ -42,24 +42,26 @@ void keep_id(cmark_node *heading, const std::string &id) {
 // Takes over every heading, at any depth, and gives it the page's id for it.
 class HeadingPass : public sorvane::extensions::DocumentPass {
  public:
-  explicit HeadingPass(cmark_syntax_extension *extension) : extension_(extension) {}
+  HeadingPass(cmark_syntax_extension *extension, cmark_mem *mem) : extension_(extension), mem_(mem) {}
 
   void visit(cmark_node *node) override {
     if (cmark_node_get_type(node) != CMARK_NODE_HEADING) return;
     cmark_node_set_syntax_extension(node, extension_);
     if (std::optional<std::string> anchor = sorvane::extensions::process_title_pcre2(heading_source(node))) {
-      keep_id(node, ids_.claim(*anchor));
+      keep_id(mem_, node, ids_.claim(*anchor));
     }
   }
 
  private:
   cmark_syntax_extension *extension_;
+  cmark_mem *mem_;
   sorvane::extensions::UniqueHeadingIds ids_;
 };
 
-std::unique_ptr<sorvane::extensions::DocumentPass> make_pass(cmark_syntax_extension *extension, cmark_parser *,
+// The tree's nodes come from the parser's allocator.
+std::unique_ptr<sorvane::extensions::DocumentPass> make_pass(cmark_syntax_extension *extension, cmark_parser *parser,
                                                              cmark_node *) {
-  return std::make_unique<HeadingPass>(extension);
+  return std::make_unique<HeadingPass>(extension, parser != nullptr ? parser->mem : cmark_get_default_mem_allocator());
 }
 
 // The id the pass gave the heading; a heading added to the tree after the pass
