@@ -122,6 +122,17 @@ TEST(HeadsAnchor, ProcessTitleEdges) {
   EXPECT_EQ(anchor_of("\xED\xA0\x80surrogate"), "surrogate"); // an encoded surrogate too
 }
 
+// ASCII headings take a shorter road than the patterns; a trailing no-break
+// space, which the patterns remove, sends the same text down the patterns'.
+TEST(HeadsAnchor, AsciiTextGivesThePatternsAnchor) {
+  std::string every_ascii;
+  for (int c = 1; c < 0x80; ++c) every_ascii += static_cast<char>(c);
+  for (const std::string &text : {every_ascii, std::string("  Lead  and -- trail  "), std::string("a\t \n b"),
+                                  std::string("Q & A + Tips"), std::string(" - "), std::string("")}) {
+    EXPECT_EQ(anchor_of(text.c_str()), anchor_of((text + "\xC2\xA0").c_str())) << text;
+  }
+}
+
 // Ids are written inside a double-quoted attribute: nothing that could close
 // it survives.
 TEST(HeadsAnchor, IdNeverBreaksOutOfItsAttribute) {
