@@ -107,8 +107,8 @@ std::string Settings::render(const std::string &text, const std::string &filenam
 
   std::string result = renderDebugInfo(forAppearance, baseDir);
   // The page text outlives the arena.
-  platform::HeapText html(sorvane_render_html_with_mem(document, options, cmark_parser_get_syntax_extensions(parser.get()),
-                                                       cmark_get_default_mem_allocator()));
+  cmark_llist *attached = cmark_parser_get_syntax_extensions(parser.get());
+  platform::HeapText html(sorvane_render_html_with_mem(document, options, attached, cmark_get_default_mem_allocator()));
   if (html) {
     result += to_parse.header_html;
     result += html.get();
