@@ -1,5 +1,6 @@
 #include "extensions/heads.h"
 
+#include "extensions/cmark_hooks.hpp"
 #include "extensions/document_walk.hpp"
 #include "extensions/heading_ids.hpp"
 #include "extensions/heads_utils.h"
@@ -99,7 +100,8 @@ void html_render(cmark_syntax_extension * /*extension*/, cmark_html_renderer *re
 extern "C" cmark_syntax_extension *create_heads_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("heads");
   sorvane::extensions::walks_document(extension, make_pass);
-  cmark_syntax_extension_set_postprocess_func(extension, sorvane::extensions::walk_document);
-  cmark_syntax_extension_set_html_render_func(extension, html_render);
+  cmark_syntax_extension_set_postprocess_func(extension,
+                                              sorvane::extensions::cmark_hook<sorvane::extensions::walk_document>);
+  cmark_syntax_extension_set_html_render_func(extension, sorvane::extensions::cmark_hook<html_render>);
   return extension;
 }

@@ -1,5 +1,6 @@
 #include "extensions/inlineimage.h"
 
+#include "extensions/cmark_hooks.hpp"
 #include "extensions/cmark_owners.hpp"
 #include "extensions/document_walk.hpp"
 #include "extensions/inlineimage_data_url.hpp"
@@ -134,7 +135,8 @@ extern "C" cmark_syntax_extension *create_inlineimage_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("inlineimage");
   sorvane::extensions::walks_document(extension, make_pass);
   cmark_syntax_extension_set_private(extension, init_settings(), release_settings);
-  cmark_syntax_extension_set_postprocess_func(extension, sorvane::extensions::walk_document);
+  cmark_syntax_extension_set_postprocess_func(extension,
+                                              sorvane::extensions::cmark_hook<sorvane::extensions::walk_document>);
   return extension;
 }
 

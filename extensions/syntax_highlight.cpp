@@ -1,6 +1,7 @@
 #include "extensions/syntax_highlight.h"
 #include "platform/heap_text.hpp"
 
+#include "extensions/cmark_hooks.hpp"
 #include "extensions/code_block_batch.hpp"
 #include "extensions/document_walk.hpp"
 #include "extensions/highlight_font.hpp"
@@ -116,8 +117,8 @@ extern "C" cmark_syntax_extension *create_syntaxhighlight_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("syntaxhighlight");
   walks_document(extension, make_pass);
   ensure_settings(extension);
-  cmark_syntax_extension_set_html_render_func(extension, html_render);
-  cmark_syntax_extension_set_postprocess_func(extension, walk_document);
+  cmark_syntax_extension_set_html_render_func(extension, sorvane::extensions::cmark_hook<html_render>);
+  cmark_syntax_extension_set_postprocess_func(extension, sorvane::extensions::cmark_hook<walk_document>);
   return extension;
 }
 

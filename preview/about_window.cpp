@@ -1,11 +1,13 @@
 #include "preview/about_window.hpp"
 
 #include "platform/bundle/bundle.hpp"
+#include "platform/c_boundary.hpp"
 #include "platform/glib_owners.hpp"
 #include "platform/product.h"
 #include "platform/webview/gtk_web_view.hpp"
 #include "platform/webview/web_context.hpp"
 #include "preview/info_dictionary.hpp"
+#include "preview/readable_colour.hpp"
 #include "preview/window_shortcuts.hpp"
 
 #include <webkit2/webkit2.h>
@@ -69,17 +71,32 @@ std::string css_rgba(const GdkRGBA &c) {
   return text.get();
 }
 
+platform::colour::RGBA rgba(const GdkRGBA &c) { return {c.red, c.green, c.blue, c.alpha}; }
+
+GdkRGBA gdk_rgba(const platform::colour::RGBA &c) { return {c.red, c.green, c.blue, c.alpha}; }
+
+// The theme's colour of links in labels; themes give none to web views.
+GdkRGBA theme_link_colour() {
+  GdkRGBA link{0.1, 0.4, 0.8, 1};
+  const platform::GObjectOwner<GtkWidget> probe(g_object_ref_sink(gtk_label_new(nullptr)));
+  GtkStyleContext *style = gtk_widget_get_style_context(probe.get());
+  gtk_style_context_save(style);
+  gtk_style_context_set_state(style, GTK_STATE_FLAG_LINK);
+  gtk_style_context_get_color(style, GTK_STATE_FLAG_LINK, &link);
+  gtk_style_context_restore(style);
+  return link;
+}
+
 // The credits page leaves the view's margins and its links to the web view;
-// give them the theme's colours, so that they read in a dark theme too.
+// give them the theme's colours, the links made light enough to read on a
+// dark theme's background (a theme's own link colour may not be).
 void match_theme_colours(WebKitWebView *view) {
   GdkRGBA base{1, 1, 1, 1};
-  GdkRGBA link{0.1, 0.4, 0.8, 1};
   {
     const platform::GObjectOwner<GtkWidget> probe(g_object_ref_sink(gtk_text_view_new()));
-    GtkStyleContext *style = gtk_widget_get_style_context(probe.get());
-    gtk_style_context_lookup_color(style, "theme_base_color", &base);
-    gtk_style_context_lookup_color(style, "link_color", &link);
+    gtk_style_context_lookup_color(gtk_widget_get_style_context(probe.get()), "theme_base_color", &base);
   }
+  const GdkRGBA link = gdk_rgba(readable_on(rgba(theme_link_colour()), rgba(base)));
   webkit_web_view_set_background_color(view, &base);
   WebKitUserStyleSheet *sheet = webkit_user_style_sheet_new(
       ("a { color: " + css_rgba(link) + "; }").c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -160,17 +177,25 @@ gboolean AboutWindowController::on_credits_policy(WebKitWebView *, WebKitPolicyD
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   using platform::webview::NavigationType;
-  const platform::webview::NavigationAction action =
-      platform::webview::navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  // The credits themselves, loaded without a base.
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && action.navigationType == NavigationType::other &&
-      action.requestURL == "about:blank") {
+  // Whether the navigation shows the credits themselves, loaded without a
+  // base; any other is refused, and a link the user followed opens outside.
+  auto shows_credits = [&] {
+    const platform::webview::NavigationAction action =
+        platform::webview::navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && action.navigationType == NavigationType::other &&
+        action.requestURL == "about:blank") {
+      return true;
+    }
+    if (action.navigationType == NavigationType::linkActivated && action.user_gesture && action.requestURL)
+      static_cast<AboutWindowController *>(self)->open_link(*action.requestURL);
+    return false;
+  };
+  // A navigation that could not be judged is refused.
+  if (platform::at_c_boundary(platform::callback_log(), "The About window's navigation", false, shows_credits)) {
     webkit_policy_decision_use(decision);
-    return TRUE;
+  } else {
+    webkit_policy_decision_ignore(decision);
   }
-  webkit_policy_decision_ignore(decision);
-  if (action.navigationType == NavigationType::linkActivated && action.user_gesture && action.requestURL)
-    static_cast<AboutWindowController *>(self)->open_link(*action.requestURL);
   return TRUE;
 }
 
