@@ -95,6 +95,8 @@ void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highligh
   }
 }
 
+bool code_blocks_pooled() { return !pool().empty(); }
+
 void pool_code_block(const char *info, const char *code) {
   std::pair<std::string, std::string> block{info != nullptr ? info : "", code != nullptr ? code : ""};
   const std::size_t size = block.first.size() + block.second.size();
