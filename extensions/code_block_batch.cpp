@@ -4,7 +4,8 @@
 #include "platform/bounded_cache.hpp"
 #include "tintara/tintara.h"
 
-#include <map>
+#include <string>
+#include <utility>
 #include <stdexcept>
 #include <tuple>
 

@@ -1,8 +1,7 @@
 // Fragments coloured ahead of their formatting calls, each kept under its
-// code and the content identity of its language definition's text (the
-// text the engine was given), all of them for one set of
-// generator settings, within the memory bound of memory_bounds.hpp (the
-// oldest go first).
+// code and the identity of the definition texts the engine was given (a
+// DefinitionSnapshot's), all of them for one set of generator settings,
+// within the memory bound of memory_bounds.hpp (the oldest go first).
 #pragma once
 
 #include "platform/bounded_cache.hpp"
