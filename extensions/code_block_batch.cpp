@@ -4,10 +4,10 @@
 #include "platform/bounded_cache.hpp"
 #include "tintara/tintara.h"
 
-#include <string>
-#include <utility>
 #include <stdexcept>
+#include <string>
 #include <tuple>
+#include <utility>
 
 namespace sorvane::extensions {
 
