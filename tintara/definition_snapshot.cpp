@@ -83,9 +83,9 @@ std::string definition_identity(const std::string &file) {
 }
 
 bool write_snapshot(const DefinitionSnapshot &snapshot, const std::string &folder) {
-  if (!write_regular_file(folder + "/" + snapshot.name, snapshot.text->text)) return false;
+  if (!write_regular_file(folder + "/" + snapshot.name, *snapshot.text->text)) return false;
   for (const auto &[name, text] : snapshot.nested) {
-    if (text && name != snapshot.name && !write_regular_file(folder + "/" + name, text->text)) return false;
+    if (text && name != snapshot.name && !write_regular_file(folder + "/" + name, *text->text)) return false;
   }
   return true;
 }

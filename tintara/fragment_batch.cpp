@@ -3,6 +3,7 @@
 #include "tintara/background_removal.hpp"
 #include "tintara/content_identity.hpp"
 #include "tintara/data_dir.hpp"
+#include "tintara/definition_copies.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/definition_snapshot.hpp"
 #include "tintara/definition_state.hpp"
@@ -180,22 +181,15 @@ std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size
 
 // The folders of the definitions: private copies of the texts their
 // identities were taken from, so that a file saved meanwhile changes nothing.
-std::string copies_name(std::size_t number) { return "definitions-" + std::to_string(number); }
-
 std::string definition_copy(const Job &job) { return job.copies + "/" + job.definition->name; }
 
-// Writes each definition's copies once, for all of its jobs; a job whose
-// copies could not be written is left without them and does not run.
-void write_copies(const std::string &folder, std::vector<Job> &jobs) {
-  std::map<const DefinitionSnapshot *, std::string> written;
+// Finds or writes each definition's copies once, for all of its jobs; a job
+// whose copies could not be written is left without them and does not run.
+void find_copies(std::vector<Job> &jobs) {
+  std::map<const DefinitionSnapshot *, std::string> found;
   for (Job &job : jobs) {
-    auto [copies, added] = written.try_emplace(job.definition);
-    if (added) {
-      // Absolute: the engine runs in a folder of its own.
-      std::error_code ignored;
-      const std::string path = std::filesystem::absolute(folder + "/" + copies_name(written.size()), ignored).string();
-      if (::mkdir(path.c_str(), 0700) == 0 && write_snapshot(*job.definition, path)) copies->second = path;
-    }
+    auto [copies, added] = found.try_emplace(job.definition);
+    if (added) copies->second = definition_copies(*job.definition);
     job.copies = copies->second;
   }
 }
@@ -421,10 +415,11 @@ void colour_ahead(const Generator &generator, const std::vector<FragmentRequest>
   if (jobs.empty() || time.spent()) return;
   PrivateFolder folder;
   if (!folder.ok()) return;
-  write_copies(folder.path(), jobs);
+  find_copies(jobs);
   const auto start = RenderTime::Clock::now();
   run_side_by_side(folder.path(), generator.formatting_options(true), time.end_by(), jobs, workers);
   time.charge(RenderTime::Clock::now() - start);
+  trim_definition_copies();
   keep_results(jobs, kept_bytes);
 }
 

@@ -1,6 +1,7 @@
 #include "tintara/entries.hpp"
 #include "tintara/text.hpp"
 
+#include "platform/file_descriptor.hpp"
 #include "tintara/tintara.h"
 
 #include <fcntl.h>
@@ -32,21 +33,26 @@ std::string ascii_lower(std::string_view text) {
 }
 
 bool read_regular_file(const std::string &path, std::size_t limit, std::string &text, std::string &error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  ReadStatus ignored;
+  return read_regular_file(path, limit, text, error, ignored);
+}
+
+bool read_regular_file(const std::string &path, std::size_t limit, std::string &text, std::string &error,
+                       ReadStatus &status) {
+  const platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) {
     error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
-  struct stat status {};
-  bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  bool ok = ::fstat(fd.get(), &status.opened) == 0 && S_ISREG(status.opened.st_mode);
   if (!ok) error = "cannot read " + path + ": not a regular file";
-  if (ok && static_cast<std::size_t>(status.st_size) > limit) {
+  if (ok && static_cast<std::size_t>(status.opened.st_size) > limit) {
     error = "cannot read " + path + ": larger than " + std::to_string(limit) + " bytes";
     ok = false;
   }
   char buffer[65536];
   while (ok) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       if (got < 0) error = "cannot read " + path + ": " + std::strerror(errno);
@@ -59,7 +65,7 @@ bool read_regular_file(const std::string &path, std::size_t limit, std::string &
       ok = false;
     }
   }
-  ::close(fd);
+  if (ok && ::fstat(fd.get(), &status.ended) != 0) status.ended = {};
   return ok;
 }
 
