@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -29,10 +30,6 @@
 namespace sorvane::tintara {
 
 namespace {
-
-// Below this many fragments a group is not split across processes: a run
-// costs more than colouring that many in a run already going.
-constexpr std::size_t kSmallestSplit = 32;
 
 // Code beyond this much in one colouring is left to its formatting calls: its
 // fragments would not fit beside the others among the kept ones.
@@ -142,10 +139,6 @@ std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &
   return groups;
 }
 
-std::size_t split_size(std::size_t count, std::size_t workers) {
-  return std::max(kSmallestSplit, (count + workers - 1) / workers);
-}
-
 // A definition that carries state from file to file gets a run per fragment,
 // and so does one with nested sections (whose definitions the engine shares
 // within a run). A user's file-type mapping in the engine's own folder would
@@ -158,15 +151,61 @@ RunKind run_kind(DefinitionState state, bool user_mapping) {
   }
 }
 
-// A large group is split so that it does not run alone while cores idle.
+// What a run costs, in microseconds: its start, with the definition's first
+// load and first fragment, and each fragment after that. Measured with
+// `highlight` 4.x on small fragments (5 lines of C for shared runs, of sh for
+// fresh ones, 7 of html for single ones), as the mean of 20 runs of 1, 8, 32
+// and 64 fragments on this project's build machine; bench/README.md ("What a
+// run costs") has the commands.
+struct RunCost {
+  double start;
+  double fragment;
+};
+
+RunCost cost_of(RunKind kind) {
+  switch (kind) {
+    case RunKind::shared: return {4'800, 250};
+    case RunKind::fresh: return {4'800, 1'300};
+    case RunKind::single: return {5'400, 0};
+  }
+  return {5'400, 0};
+}
+
+double group_cost(RunKind kind, std::size_t fragments) {
+  const RunCost cost = cost_of(kind);
+  if (kind == RunKind::single) return cost.start * static_cast<double>(fragments);
+  return cost.start + cost.fragment * static_cast<double>(fragments);
+}
+
+// The fragments of each run of a group: a group whose cost is above each
+// worker's share of the whole is split into runs of about that share, but no
+// run carries fewer fragments than its start is worth (fewer than 4 for
+// fresh runs, 20 for shared ones), as a run already going colours them for
+// less than a new one costs.
+std::size_t run_size(RunKind kind, std::size_t fragments, double share) {
+  if (kind == RunKind::single) return 1;
+  const RunCost cost = cost_of(kind);
+  const auto smallest = static_cast<std::size_t>(std::ceil(cost.start / cost.fragment));
+  const std::size_t most_runs = std::max<std::size_t>(1, fragments / smallest);
+  const auto wanted = static_cast<std::size_t>(std::ceil(group_cost(kind, fragments) / share));
+  const std::size_t runs = std::clamp<std::size_t>(wanted, 1, most_runs);
+  return (fragments + runs - 1) / runs;
+}
+
+double job_cost(const Job &job) { return group_cost(job.kind, job.files.size()); }
+
 std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size_t workers) {
   const bool user_mapping = user_mapping_present();
+  double total = 0;
+  for (const auto &entry : groups)
+    total += group_cost(run_kind(entry.second.definition->state, user_mapping), entry.second.codes.size());
+  const double share = std::max(1.0, total / static_cast<double>(workers));
   std::vector<Job> jobs;
   std::size_t number = 0;
   for (const auto &entry : groups) {
     const Group &group = entry.second;
     const RunKind kind = run_kind(group.definition->state, user_mapping);
-    const std::size_t size = kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
+    const std::size_t size = run_size(kind, group.codes.size(), share);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
       Job job{kind, group.definition, {}, {}, {}, {}};
       for (std::size_t i = first; i < std::min(first + size, group.codes.size()); ++i)
@@ -174,8 +213,8 @@ std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size
       jobs.push_back(std::move(job));
     }
   }
-  // The longest runs first, so that the last to end starts early.
-  std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) { return a.files.size() > b.files.size(); });
+  // The costliest runs first, so that the last to end starts early.
+  std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) { return job_cost(a) > job_cost(b); });
   return jobs;
 }
 
