@@ -45,6 +45,7 @@ std::optional<std::string> read_file(const std::string &path) {
 enum class RunKind {
   shared,  // one definition, loaded once for all of them
   fresh,   // the definition loaded afresh for each of them, through a name of its own
+  nested,  // as fresh, and the definitions of its nested sections too, from a folder of each fragment's own
   single,  // one fragment through standard input, as a formatting call's
 };
 
@@ -139,14 +140,17 @@ std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &
   return groups;
 }
 
-// A definition that carries state from file to file gets a run per fragment,
-// and so does one with nested sections (whose definitions the engine shares
-// within a run). A user's file-type mapping in the engine's own folder would
-// take the place of a fresh run's private one.
+// A definition that carries state from file to file is loaded afresh for
+// each fragment, and so is one with nested sections, with the definitions
+// those load (the engine would share them within a run, and their state
+// with them). A user's file-type mapping in the engine's own folder would
+// take the place of a fresh run's private one: then each fragment gets a run.
 RunKind run_kind(DefinitionState state, bool user_mapping) {
+  if (user_mapping && state != DefinitionState::none) return RunKind::single;
   switch (state) {
     case DefinitionState::none: return RunKind::shared;
-    case DefinitionState::in_functions: return user_mapping ? RunKind::single : RunKind::fresh;
+    case DefinitionState::in_functions: return RunKind::fresh;
+    case DefinitionState::nested: return RunKind::nested;
     default: return RunKind::single;
   }
 }
@@ -166,6 +170,7 @@ RunCost cost_of(RunKind kind) {
   switch (kind) {
     case RunKind::shared: return {4'800, 250};
     case RunKind::fresh: return {4'800, 1'300};
+    case RunKind::nested: return {5'400, 1'500};
     case RunKind::single: return {5'400, 0};
   }
   return {5'400, 0};
@@ -239,9 +244,30 @@ std::string input_name(std::size_t number) { return std::to_string(number); }
 // makes the engine load the definition anew.
 std::string fresh_syntax(std::size_t number) { return "tintara" + std::to_string(number); }
 
+// The definitions of a fragment of a nested run, in a folder of its own
+// where the engine looks for the nested ones: links to the copies, each
+// under its file name, and none where the definition's own folder has none.
+bool link_nested_copies(const std::string &folder, const Job &job) {
+  if (::mkdir(folder.c_str(), 0700) != 0) return false;
+  const DefinitionSnapshot &definition = *job.definition;
+  if (::symlink(definition_copy(job).c_str(), (folder + "/" + definition.name).c_str()) != 0) return false;
+  for (const auto &[name, text] : definition.nested) {
+    if (!text || name == definition.name) continue;
+    if (::symlink((job.copies + "/" + name).c_str(), (folder + "/" + name).c_str()) != 0) return false;
+  }
+  return true;
+}
+
+// The definition's name without its ".lang".
+std::string definition_stem(const Job &job) {
+  const std::string &name = job.definition->name;
+  return ends_with(name, ".lang") ? name.substr(0, name.size() - 5) : name;
+}
+
 // A data folder in which each fragment's syntax is a link to the definition's
-// copy, with a file-type mapping that names each syntax by its own extension.
-// The engine reads this mapping when its user folder holds none (the caller
+// copy (for a nested run, the definition in the fragment's own folder), with
+// a file-type mapping that names each syntax by its own extension. The
+// engine reads this mapping when its user folder holds none (the caller
 // makes sure of that); without it, it would guess a syntax from the
 // fragment's first line.
 bool make_fresh_data(const std::string &data, const Job &job) {
@@ -249,9 +275,15 @@ bool make_fresh_data(const std::string &data, const Job &job) {
   const std::string target = definition_copy(job);
   std::string mapping = "FileMapping={\n";
   for (const auto &file : job.files) {
-    const std::string syntax = fresh_syntax(file.first);
-    if (::symlink(target.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) return false;
-    mapping += "{ Lang=\"" + syntax + "\", Extensions={\"" + syntax + "\"} },\n";
+    const std::string extension = fresh_syntax(file.first);
+    std::string syntax = extension;
+    if (job.kind == RunKind::nested) {
+      if (!link_nested_copies(data + "/langDefs/" + extension, job)) return false;
+      syntax += "/" + definition_stem(job);
+    } else if (::symlink(target.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) {
+      return false;
+    }
+    mapping += "{ Lang=\"" + syntax + "\", Extensions={\"" + extension + "\"} },\n";
   }
   return write_regular_file(data + "/filetypes.conf", mapping + "}\n");
 }
@@ -279,7 +311,8 @@ bool write_job_files(const std::string &folder, const std::vector<std::string> &
     files.options.push_back("--output=" + files.outputs.back());
     return true;
   }
-  if (job.kind == RunKind::fresh) {
+  const bool fresh = job.kind == RunKind::fresh || job.kind == RunKind::nested;
+  if (fresh) {
     if (!make_fresh_data(files.folder + "/data", job)) return false;
     files.options.push_back("--data-dir=" + files.folder + "/data");
   } else {
@@ -287,8 +320,7 @@ bool write_job_files(const std::string &folder, const std::vector<std::string> &
   }
   files.options.insert(files.options.end(), {"-q", "-d", files.folder});
   for (const auto &[number, code] : job.files) {
-    files.inputs.push_back(job.kind == RunKind::fresh ? input_name(number) + "." + fresh_syntax(number)
-                                                      : input_name(number));
+    files.inputs.push_back(fresh ? input_name(number) + "." + fresh_syntax(number) : input_name(number));
     files.outputs.push_back(files.folder + "/" + files.inputs.back() + ".html");
     if (!write_regular_file(files.folder + "/" + files.inputs.back(), *code)) return false;
   }

@@ -74,7 +74,7 @@ NESTED_SAMPLES = [
     ("svg", '<svg xmlns="http://www.w3.org/2000/svg" width="@N" height="10">\n'
             '  <style>rect { fill: #369; }</style>\n  <rect x="0" y="0" width="10" height="10"/>\n</svg>\n'),
     ("xml", '<?xml version="1.0"?>\n<config>\n  <entry key="a">1</entry>\n  <!-- note @N -->\n</config>\n'),
-    ("bash", 'cat > "$HOME/.config/app.conf" <<EOF\nname=$USER\npath=$(pwd)\nEOF\nchmod 600 "$HOME/.config/app.conf"\n'),
+    ("bash", 'cat > "$HOME/.config/app.conf" <<EOF\nname=$USER-@N\npath=$(pwd)\nEOF\nchmod 600 "$HOME/.config/app.conf"\n'),
 ]
 
 
