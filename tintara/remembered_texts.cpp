@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <mutex>
@@ -37,9 +38,11 @@ struct Remembered {
   KnownText known;
 };
 
+std::atomic<std::int64_t> racy_margin{std::chrono::nanoseconds(kRacyMargin).count()};
+
 // Whether no write after `read_began` can leave the status as it is.
 bool settled(const Status &status, std::int64_t read_began) {
-  const std::int64_t margin = std::chrono::nanoseconds(kRacyMargin).count();
+  const std::int64_t margin = racy_margin;
   return status.modified < read_began - margin && status.changed < read_began - margin;
 }
 
@@ -90,10 +93,11 @@ bool current_text(const std::string &path, std::size_t limit, KnownText &known) 
   return true;
 }
 
-void forget_remembered_texts() {
+void forget_remembered_texts(std::chrono::nanoseconds margin) {
   Memory &memory = memory_of_texts();
   std::lock_guard lock(memory.mutex);
   memory.texts.clear();
+  racy_margin = margin.count();
 }
 
 }  // namespace sorvane::tintara

@@ -36,7 +36,7 @@ struct KnownText {
 // the file is provably as it was read; false when it cannot be read.
 bool current_text(const std::string &path, std::size_t limit, KnownText &known);
 
-// Forgets every text; for tests.
-void forget_remembered_texts();
+// Forgets every text, and replaces the margin (kRacyMargin when not given); for tests.
+void forget_remembered_texts(std::chrono::nanoseconds margin = kRacyMargin);
 
 }  // namespace sorvane::tintara

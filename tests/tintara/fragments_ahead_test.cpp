@@ -3,7 +3,7 @@
 // leaves every one of its fragments to its own call, a block the engine takes
 // too long for is refused whether coloured ahead or not, a render's engine
 // time is bounded, and definitions that carry state from one file into the
-// next are found from their files.
+// next are found from their files, read again unless provably unchanged.
 #include "platform/log/log.hpp"
 #include "tests/support/temporary_folder.hpp"
 #include "tests/tintara/tintara_test_support.hpp"
@@ -11,6 +11,7 @@
 #include "tintara/engine.hpp"
 #include "tintara/fragment_batch.hpp"
 #include "tintara/lua_bytecode.hpp"
+#include "tintara/remembered_texts.hpp"
 #include "tintara/tintara.h"
 
 #include <gtest/gtest.h>
@@ -396,6 +397,42 @@ TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
     EXPECT_EQ(sorvane::tintara::definition_state(file), state) << source;
   }
   EXPECT_EQ(sorvane::tintara::definition_state((folder / "missing.lang").string()), DefinitionState::elsewhere);
+}
+
+// A text is served from memory only for a file whose times lie past the
+// racy margin: with the real margin, a file rewritten at once with its size
+// and modification time kept is read again; with a margin of nothing, a file
+// settled for a while is remembered until its change time moves.
+TEST(RememberedTexts, FileRewrittenKeepingItsSizeAndTimeIsReadAgain) {
+  sorvane::testing::TemporaryFolder folder;
+  const auto rewrite = [&](const std::string &text) {
+    const auto time = std::filesystem::last_write_time(folder / "d.lang");
+    folder.write("d.lang", text);
+    std::filesystem::last_write_time(folder / "d.lang", time);
+  };
+  const auto read = [&] {
+    sorvane::tintara::KnownText known;
+    EXPECT_TRUE(sorvane::tintara::current_text((folder / "d.lang").string(), 1024, known));
+    return known;
+  };
+  for (const bool settles : {false, true}) {
+    sorvane::tintara::forget_remembered_texts(settles ? std::chrono::nanoseconds(0) : sorvane::tintara::kRacyMargin);
+    folder.write("d.lang", "alpha");
+    // Past the coarsest tick of a local file system's clock.
+    if (settles) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const sorvane::tintara::KnownText first = read();
+    EXPECT_EQ(*first.text, "alpha");
+    EXPECT_EQ(read().text == first.text, settles) << "remembered only once settled";
+    if (settles) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    rewrite("bravo");
+    const sorvane::tintara::KnownText second = read();
+    EXPECT_EQ(*second.text, "bravo") << settles;
+    EXPECT_NE(second.identity, first.identity);
+    std::filesystem::remove(folder / "d.lang");
+    folder.write("d.lang", "charl");
+    EXPECT_EQ(*read().text, "charl") << "another file under the name";
+  }
+  sorvane::tintara::forget_remembered_texts();
 }
 
 }  // namespace
