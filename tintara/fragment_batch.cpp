@@ -156,11 +156,11 @@ RunKind run_kind(DefinitionState state, bool user_mapping) {
 }
 
 // What a run costs, in microseconds: its start, with the definition's first
-// load and first fragment, and each fragment after that. Measured with
-// `highlight` 4.x on small fragments (5 lines of C for shared runs, of sh for
-// fresh ones, 7 of html for single ones), as the mean of 20 runs of 1, 8, 32
-// and 64 fragments on this project's build machine; bench/README.md ("What a
-// run costs") has the commands.
+// load and first fragment, and each fragment after that. Measured by
+// bench/run_costs.sh (the mean of 20 runs of `highlight` 4.x over 1, 8 and
+// 32 small fragments: C for shared runs, sh for fresh ones, html with css
+// and js for nested and single ones) on a 15-core machine at load 8 to 16;
+// bench/README.md has the figures.
 struct RunCost {
   double start;
   double fragment;
@@ -168,9 +168,9 @@ struct RunCost {
 
 RunCost cost_of(RunKind kind) {
   switch (kind) {
-    case RunKind::shared: return {4'800, 250};
+    case RunKind::shared: return {5'000, 250};
     case RunKind::fresh: return {4'800, 1'300};
-    case RunKind::nested: return {5'400, 1'500};
+    case RunKind::nested: return {5'000, 1'900};
     case RunKind::single: return {5'400, 0};
   }
   return {5'400, 0};
@@ -184,9 +184,9 @@ double group_cost(RunKind kind, std::size_t fragments) {
 
 // The fragments of each run of a group: a group whose cost is above each
 // worker's share of the whole is split into runs of about that share, but no
-// run carries fewer fragments than its start is worth (fewer than 4 for
-// fresh runs, 20 for shared ones), as a run already going colours them for
-// less than a new one costs.
+// run carries fewer fragments than its start is worth (4 for fresh runs, 3
+// for nested ones, 20 for shared ones), as a run already going colours them
+// for less than a new one costs.
 std::size_t run_size(RunKind kind, std::size_t fragments, double share) {
   if (kind == RunKind::single) return 1;
   const RunCost cost = cost_of(kind);
