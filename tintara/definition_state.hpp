@@ -15,7 +15,7 @@ namespace sorvane::tintara {
 enum class DefinitionState {
   none,          // fragments can share one loaded definition
   in_functions,  // its Lua functions keep state: each fragment needs the definition loaded afresh
-  nested,        // nested-language sections, each loaded from the definition's folder: a run per fragment
+  nested,        // nested-language sections, each loaded from the definition's folder: all loaded afresh per fragment
   elsewhere,     // it reads other files or its folder's name (dofile, HL_LANG_DIR, ...), or cannot be examined
 };
 

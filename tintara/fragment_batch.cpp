@@ -157,7 +157,7 @@ RunKind run_kind(DefinitionState state, bool user_mapping) {
 
 // What a run costs, in microseconds: its start, with the definition's first
 // load and first fragment, and each fragment after that. Measured by
-// bench/run_costs.sh (the mean of 20 runs of `highlight` 4.x over 1, 8 and
+// bench/run_costs.sh (the mean of 20 runs of `highlight` 3.41 over 1, 8 and
 // 32 small fragments: C for shared runs, sh for fresh ones, html with css
 // and js for nested and single ones) on a 15-core machine at load 8 to 16;
 // bench/README.md has the figures.
