@@ -103,7 +103,6 @@ PageWorkers::PageWorkers(const RunState &state, std::size_t first, std::size_t c
   } catch (const std::exception &) {
     // The workers started share the files.
   }
-  hand_out();
 }
 
 PageWorkers::~PageWorkers() {
@@ -138,6 +137,7 @@ void PageWorkers::start(std::size_t count) {
       serve(state_, worker_end.get());
     }
     worker.pid = pid;
+    hand_out();  // at work while the next ones are forked
   }
 }
 
