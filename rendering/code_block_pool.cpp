@@ -28,6 +28,10 @@ namespace {
 constexpr std::size_t kPooledDocumentLimit = 16u << 20;
 // Documents parsed side by side hold their blocks until they are pooled.
 constexpr std::uintmax_t kHeldDocumentBytes = 64u << 20;
+// Beyond a few threads parsing gets slower, not faster: their allocations
+// contend for the process's address space (page faults against the unmapping
+// of large freed blocks).
+constexpr std::size_t kParsingThreads = 4;
 
 // The Markdown the render parses: without an R Markdown header (a header
 // that becomes a code block is left to the render).
@@ -72,12 +76,12 @@ std::uintmax_t size_of(const std::filesystem::path &file) {
   return error ? 0 : size;
 }
 
-// The files from `first` on whose blocks are held at once: at most one per
-// thread and, beyond the first, no more bytes than the bound.
-std::size_t batch_end(const std::vector<std::filesystem::path> &files, std::size_t first, std::size_t threads) {
+// The files from `first` on whose blocks are held at once: beyond the first,
+// no more bytes than the bound.
+std::size_t batch_end(const std::vector<std::filesystem::path> &files, std::size_t first) {
   std::size_t end = first + 1;
   std::uintmax_t bytes = size_of(files[first]);
-  while (end < files.size() && end - first < threads) {
+  while (end < files.size()) {
     bytes += size_of(files[end]);
     if (bytes > kHeldDocumentBytes) break;
     ++end;
@@ -87,7 +91,7 @@ std::size_t batch_end(const std::vector<std::filesystem::path> &files, std::size
 
 // Parsing only: no render, so the threads share no state of the library.
 void parse_side_by_side(const Settings &settings, const std::vector<std::filesystem::path> &files,
-                        std::vector<std::vector<CodeBlock>> &blocks) {
+                        std::vector<std::vector<CodeBlock>> &blocks, std::size_t workers) {
   std::atomic<std::size_t> next{0};
   auto take = [&] {
     for (std::size_t i = next++; i < files.size(); i = next++) {
@@ -101,7 +105,7 @@ void parse_side_by_side(const Settings &settings, const std::vector<std::filesys
   {
     std::vector<std::jthread> threads;
     try {
-      for (std::size_t i = 1; i < files.size(); ++i) threads.emplace_back(take);
+      for (std::size_t i = 1; i < std::min(workers, files.size()); ++i) threads.emplace_back(take);
     } catch (const std::system_error &) {
       // The threads made share the files.
     }
@@ -116,15 +120,15 @@ void pool_code_blocks(const Settings &settings, const std::vector<std::filesyste
   cmark_gfm_core_extensions_ensure_registered();
   cmark_syntax_extension *highlight = cmark_find_syntax_extension("syntaxhighlight");
   if (highlight == nullptr) return;
-  const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kParsingThreads);
   try {
     // Batch by batch, in file order: the blocks are pooled in the order of the files.
     for (std::size_t first = 0; first < files.size();) {
-      const std::size_t end = batch_end(files, first, threads);
+      const std::size_t end = batch_end(files, first);
       const std::vector<std::filesystem::path> batch(files.begin() + static_cast<std::ptrdiff_t>(first),
                                                      files.begin() + static_cast<std::ptrdiff_t>(end));
       std::vector<std::vector<CodeBlock>> blocks(batch.size());
-      parse_side_by_side(settings, batch, blocks);
+      parse_side_by_side(settings, batch, blocks, threads);
       for (const auto &document : blocks)
         for (const CodeBlock &block : document)
           cmark_syntax_extension_highlight_pool_code_block(highlight, block.info.c_str(), block.code.c_str());
