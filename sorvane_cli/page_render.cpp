@@ -35,6 +35,12 @@ fs::path source_of(const fs::path &argument) {
 
 bool is_readable(const fs::path &source) { return ::access(source.c_str(), R_OK) == 0; }
 
+fs::path page_file_name(const fs::path &argument) {
+  fs::path name = argument.filename();
+  name.replace_extension("html");
+  return name;
+}
+
 RenderedPage render_page(const RunState &state, const fs::path &argument, const fs::path &source) {
   const rendering::Appearance appearance = appearance_of(state.type);
   try {

@@ -15,6 +15,10 @@ std::filesystem::path source_of(const std::filesystem::path &argument);
 
 bool is_readable(const std::filesystem::path &source);
 
+// The name of the argument's page in a destination folder: its last
+// extension replaced by "html".
+std::filesystem::path page_file_name(const std::filesystem::path &argument);
+
 struct RenderedPage {
   enum class Outcome : unsigned char {
     page,        // `text` is the page

@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 
 namespace sorvane::cli {
@@ -56,6 +58,30 @@ bool read_index(int socket, std::size_t &index) {
   return true;
 }
 
+// The pages in the destination folder that the parent is about to replace,
+// held open by the worker that rendered their successors: the last reference
+// to a replaced file frees its blocks, and that is then the worker's work, side
+// by side with the others, rather than the parent's, file after file.
+class ReplacedPages {
+ public:
+  void hold(const RunState &state, const fs::path &argument) {
+    std::error_code error;
+    if (!state.dest || !fs::is_directory(*state.dest, error)) return;
+    const fs::path page = *state.dest / page_file_name(argument);
+    Descriptor file(::open(page.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    struct stat info {};
+    if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    // The oldest is long replaced: the parent writes in file order.
+    if (held_.size() == kHeldPages) held_.pop_front();
+    held_.push_back(std::move(file));
+  }
+
+ private:
+  // Well below the usual limit of open files, which the renders need too.
+  static constexpr std::size_t kHeldPages = 64;
+  std::deque<Descriptor> held_;
+};
+
 RenderedPage render_ahead(const RunState &state, std::size_t index, OutputCapture &capture) {
   const fs::path &argument = state.files[index];
   const fs::path source = source_of(argument);
@@ -70,10 +96,13 @@ RenderedPage render_ahead(const RunState &state, std::size_t index, OutputCaptur
 [[noreturn]] void serve(const RunState &state, int socket) {
   try {
     OutputCapture capture;
+    ReplacedPages replaced;
     std::size_t index = 0;
     if (capture.start()) {
       while (read_index(socket, index) && index < state.files.size()) {
-        if (!platform::write_all(socket, encode_page(index, render_ahead(state, index, capture)))) break;
+        const RenderedPage page = render_ahead(state, index, capture);
+        replaced.hold(state, state.files[index]);
+        if (!platform::write_all(socket, encode_page(index, page))) break;
       }
     }
   } catch (...) {

@@ -49,9 +49,7 @@ fs::path output_of(const RunState &state, const fs::path &argument) {
     if (state.dest_names_folder) throw ProcessingError{"there is no folder " + state.dest->string() + "/"};
     return *state.dest;
   }
-  fs::path name = argument.filename();
-  name.replace_extension("html");
-  return *state.dest / name;
+  return *state.dest / page_file_name(argument);
 }
 
 void refuse_overwriting_a_source(const RunState &state, const fs::path &output, const fs::path &source) {
