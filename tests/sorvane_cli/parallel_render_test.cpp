@@ -100,6 +100,7 @@ class ParallelRender : public ::testing::Test {
   Call render(const Case &c, bool one_core) const {
     fs::remove_all(folder / "out");
     fs::create_directories(folder / "out/blocked.html");  // a folder where that page would go
+    for (std::size_t i = 10; i < 20; ++i) folder.write("out/" + documents[i].stem().string() + ".html", "an old page");
     fs::remove_all(folder / "tmp");
     fs::create_directories(folder / "tmp");
     std::vector<std::string> argv;
