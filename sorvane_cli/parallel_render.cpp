@@ -59,17 +59,19 @@ bool read_index(int socket, std::size_t &index) {
 }
 
 // The pages in the destination folder that the parent is about to replace,
-// held open by the worker that rendered their successors: the last reference
-// to a replaced file frees its blocks, and that is then the worker's work, side
-// by side with the others, rather than the parent's, file after file.
+// held open by the worker that rendered the new ones: the last reference to a
+// replaced file frees its blocks, and that is then the worker's work, side by
+// side with the others, rather than the parent's, file after file.
 class ReplacedPages {
  public:
   void hold(const RunState &state, const fs::path &argument) {
     std::error_code error;
     if (!state.dest || !fs::is_directory(*state.dest, error)) return;
     const fs::path page = *state.dest / page_file_name(argument);
-    Descriptor file(::open(page.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    // A device is never opened: opening one may act on it.
     struct stat info {};
+    if (::lstat(page.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    Descriptor file(::open(page.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
     if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
     // The oldest is long replaced: the parent writes in file order.
     if (held_.size() == kHeldPages) held_.pop_front();
