@@ -52,12 +52,11 @@ fs::path output_of(const RunState &state, const fs::path &argument) {
   return *state.dest / page_file_name(argument);
 }
 
-void refuse_overwriting_a_source(const RunState &state, const fs::path &output, const fs::path &source) {
+void refuse_overwriting_a_source(RunState &state, const fs::path &output, const fs::path &source) {
   const auto output_id = file_id(output);
   if (!output_id) return;
-  bool clash = output_id == file_id(source);
-  for (const auto &file : state.files) clash = clash || output_id == file_id(file);
-  if (clash) throw ProcessingError{"the output " + output.string() + " is one of the source files"};
+  if (output_id == file_id(source) || state.arguments.contains(*output_id))
+    throw ProcessingError{"the output " + output.string() + " is one of the source files"};
 }
 
 void write_page(RunState &state, const fs::path &argument, const fs::path &source, const std::string &page) {
@@ -169,6 +168,7 @@ void run_render_loop(RunState &state, const ArgumentParser &parser) {
   state.type = platform::interface_style().value_or("Light");
   if (state.files.empty()) parser.usage(1);
   pool_code_blocks(state);
+  state.arguments = ArgumentFiles(state.files);
   render_files(state);
   if (state.page_refused) throw ProgramExit{1};
   if (state.verbose) print_out(state.n == 1 ? "Processed 1 file." : "Processed " + std::to_string(state.n) + " files.");
