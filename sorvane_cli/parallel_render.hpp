@@ -29,7 +29,9 @@ namespace sorvane::cli {
 class PageWorkers {
  public:
   // Forks up to `count` workers for the files from `first` on, fewer when the
-  // system refuses more. No other thread may be running.
+  // system refuses more. A worker has only the calling thread: what a render
+  // uses must not wait for another (libtintara's helper thread works at once
+  // in a forked child).
   PageWorkers(const RunState &state, std::size_t first, std::size_t count);
   // Ends the workers (those still rendering at once) and reaps them.
   ~PageWorkers();
