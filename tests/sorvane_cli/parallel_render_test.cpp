@@ -161,6 +161,8 @@ TEST_F(ParallelRender, GivesTheCallOfOneFileAfterAnother) {
       {"a page that cannot be written ends the call", {"-v"}, {{15, "blocked.md"}}, 1},
       {"a source that an earlier page made", {"-v"}, {{10, made_page}}, 1},
       {"messages and pages in one stream, debug messages too", {"-v"}, {{5, "bad-utf8.md"}}, 0, true, true},
+      {"whole files as highlighted source", {"--code", "on"}, {{5, "bad-utf8.md"}}, 0},
+      {"no code coloured", {"--syntax-highlight", "off"}, {}, 0},
   };
   for (const Case &c : cases) expect_same_call(c);
 }
