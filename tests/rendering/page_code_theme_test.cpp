@@ -78,7 +78,7 @@ TEST_F(PipelineTest, AppearanceChangesPagesOnlyWhereTheSettingsSaySo) {
       {"themes differ", true, false, "github", "molokai", "", "", true},
       {"backgrounds differ", true, false, "github", "github", "#fff", "ignore", true},
       {"code mode, acid against zenburn", false, true, "", "", "", "", true},
-      {"code mode, highlighted fallback differs", true, true, "zenburn", "", "", "", true},
+      {"code mode, its Markdown fallback differs", true, true, "zenburn", "", "", "", true},
   };
   for (const auto &row : kCases) {
     Settings &s = settings();
