@@ -1,7 +1,6 @@
 #include "tintara/fragment_batch.hpp"
 
 #include "tintara/background_removal.hpp"
-#include "tintara/content_identity.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_copies.hpp"
 #include "tintara/definition_file.hpp"
@@ -467,7 +466,7 @@ std::string fragment_settings(const Generator &generator) {
   const std::string theme_option = generator.theme ? "--config-file=" + generator.theme->file() : std::string();
   for (const std::string &option : options) {
     if (!theme_option.empty() && option == theme_option) {
-      settings += "\ntheme:" + content_identity(generator.theme->text());
+      settings += "\ntheme:" + generator.theme->identity();
     } else {
       settings += '\n' + option;
     }
