@@ -139,17 +139,27 @@ std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &
   return groups;
 }
 
+// Letters, digits and a few marks: a name that stands in a quoted Lua text as it is.
+bool plain_name(const std::string &name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '+' || c == '.';
+  });
+}
+
 // A definition that carries state from file to file is loaded afresh for
 // each fragment, and so is one with nested sections, with the definitions
 // those load (the engine would share them within a run, and their state
 // with them). A user's file-type mapping in the engine's own folder would
-// take the place of a fresh run's private one: then each fragment gets a run.
-RunKind run_kind(DefinitionState state, bool user_mapping) {
-  if (user_mapping && state != DefinitionState::none) return RunKind::single;
-  switch (state) {
+// take the place of a fresh run's private one: then each fragment gets a run,
+// as it does when the definition's name could not be written into the
+// mapping as it stands.
+RunKind run_kind(const DefinitionSnapshot &definition, bool user_mapping) {
+  if (user_mapping && definition.state != DefinitionState::none) return RunKind::single;
+  switch (definition.state) {
     case DefinitionState::none: return RunKind::shared;
     case DefinitionState::in_functions: return RunKind::fresh;
-    case DefinitionState::nested: return RunKind::nested;
+    case DefinitionState::nested: return plain_name(definition.name) ? RunKind::nested : RunKind::single;
     default: return RunKind::single;
   }
 }
@@ -202,13 +212,13 @@ std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size
   const bool user_mapping = user_mapping_present();
   double total = 0;
   for (const auto &entry : groups)
-    total += group_cost(run_kind(entry.second.definition->state, user_mapping), entry.second.codes.size());
+    total += group_cost(run_kind(*entry.second.definition, user_mapping), entry.second.codes.size());
   const double share = std::max(1.0, total / static_cast<double>(workers));
   std::vector<Job> jobs;
   std::size_t number = 0;
   for (const auto &entry : groups) {
     const Group &group = entry.second;
-    const RunKind kind = run_kind(group.definition->state, user_mapping);
+    const RunKind kind = run_kind(*group.definition, user_mapping);
     const std::size_t size = run_size(kind, group.codes.size(), share);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
       Job job{kind, group.definition, {}, {}, {}, {}};
