@@ -4,7 +4,9 @@
 #include "tintara/folder_removal.hpp"
 #include "tintara/process_folder.hpp"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,18 +36,24 @@ bool intact(const DefinitionSnapshot &snapshot, const std::string &folder) {
 
 // Written under another name first and renamed when complete, so that a
 // folder under an identity's name holds all of its texts.
-bool write_copies(const DefinitionSnapshot &snapshot, const std::string &process, const std::string &folder) {
-  std::string being_made = process + "/copies-XXXXXX";
+bool write_copies(const DefinitionSnapshot &snapshot, const std::string &place, const std::string &folder) {
+  std::string being_made = place + "/copies-XXXXXX";
   if (::mkdtemp(being_made.data()) == nullptr) return false;
   if (write_snapshot(snapshot, being_made) && ::rename(being_made.c_str(), folder.c_str()) == 0) return true;
   remove_folder_tree(being_made.c_str());
   return false;
 }
 
+bool in_memory(const std::string &folder) {
+  struct statfs info {};
+  return ::statfs(folder.c_str(), &info) == 0 && (info.f_type == TMPFS_MAGIC || info.f_type == RAMFS_MAGIC);
+}
+
 // The folders written by this process, least recently used first.
 struct Copies {
   std::mutex mutex;
   std::string process;  // the process folder they are in; another (a forked child's, a new one) has none of them
+  bool kept = false;    // whether that folder keeps them
   std::list<std::string> used;
 };
 
@@ -62,14 +70,19 @@ std::string folder_name(const std::string &identity) {
 
 }  // namespace
 
-std::string definition_copies(const DefinitionSnapshot &snapshot) {
+std::string definition_copies(const DefinitionSnapshot &snapshot, const std::string &colouring) {
   const std::string &process = process_folder();
   if (process.empty()) return {};
   Copies &known = copies();
   std::lock_guard lock(known.mutex);
   if (known.process != process) {
     known.process = process;
+    known.kept = in_memory(process);
     known.used.clear();
+  }
+  if (!known.kept) {
+    const std::string folder = colouring + "/" + folder_name(snapshot.identity);
+    return write_copies(snapshot, colouring, folder) ? folder : std::string();
   }
   const std::string folder = process + "/" + folder_name(snapshot.identity);
   known.used.remove(folder);

@@ -238,11 +238,11 @@ std::string definition_copy(const Job &job) { return job.copies + "/" + job.defi
 
 // Finds or writes each definition's copies once, for all of its jobs; a job
 // whose copies could not be written is left without them and does not run.
-void find_copies(std::vector<Job> &jobs) {
+void find_copies(const std::string &folder, std::vector<Job> &jobs) {
   std::map<const DefinitionSnapshot *, std::string> found;
   for (Job &job : jobs) {
     auto [copies, added] = found.try_emplace(job.definition);
-    if (added) copies->second = definition_copies(*job.definition);
+    if (added) copies->second = definition_copies(*job.definition, folder);
     job.copies = copies->second;
   }
 }
@@ -495,7 +495,7 @@ void colour_ahead(const Generator &generator, const std::vector<FragmentRequest>
   if (jobs.empty() || time.spent()) return;
   PrivateFolder folder;
   if (!folder.ok()) return;
-  find_copies(jobs);
+  find_copies(folder.path(), jobs);
   const auto start = RenderTime::Clock::now();
   run_side_by_side(folder.path(), generator.formatting_options(true), time.end_by(), jobs, workers);
   time.charge(RenderTime::Clock::now() - start);
