@@ -11,10 +11,16 @@
 #include "tintara/engine.hpp"
 #include "tintara/fragment_batch.hpp"
 #include "tintara/lua_bytecode.hpp"
+#include "tintara/process_folder.hpp"
 #include "tintara/remembered_texts.hpp"
 #include "tintara/tintara.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/vfs.h>
+
+#include <cstdlib>
 
 #include <chrono>
 #include <filesystem>
@@ -433,6 +439,54 @@ TEST(RememberedTexts, FileRewrittenKeepingItsSizeAndTimeIsReadAgain) {
     EXPECT_EQ(*read().text, "charl") << "another file under the name";
   }
   sorvane::tintara::forget_remembered_texts();
+}
+
+// In a process folder on a memory file system, a definition's copies are
+// written once and used by the colourings after; one whose file a cleaner
+// took is written again, never run without it.
+TEST(FragmentsAheadDefinitions, CopiesOnAMemoryFileSystemAreWrittenOnceAndMendedWhenTaken) {
+  struct statfs shm {};
+  if (::statfs("/dev/shm", &shm) != 0) GTEST_SKIP() << "no /dev/shm";
+  sorvane::testing::TemporaryFolder folder;
+  const std::string runtime = "/dev/shm/tintara-test-" + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+  const char *before = std::getenv("XDG_RUNTIME_DIR");
+  const std::string runtime_before = before != nullptr ? before : "";
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  sorvane::tintara::remove_process_folder();  // made again, in the runtime folder, when next used
+  folder.write("langDefs/kept.lang", "Description=\"Kept\"\nKeywords={ { Id=1, List={\"alpha\"} } }\n");
+  highlight_init(folder.path().c_str());
+  highlight_init_generator();
+  const auto copies = [] {
+    std::vector<std::filesystem::path> found;
+    for (const auto &entry : std::filesystem::directory_iterator(sorvane::tintara::process_folder()))
+      if (entry.path().filename().string().starts_with("definition-")) found.push_back(entry.path());
+    return found;
+  };
+  const Block first{"alpha 1\n", "kept"}, second{"alpha 2\n", "kept"}, third{"alpha 3\n", "kept"};
+  prepare({first});
+  EXPECT_EQ(take(highlight_kept_fragment(first.code.c_str(), first.language.c_str())), format(first).html);
+  ASSERT_TRUE(sorvane::tintara::process_folder().starts_with(runtime)) << sorvane::tintara::process_folder();
+  ASSERT_EQ(copies().size(), 1u);
+  const auto copy = copies().front() / "kept.lang";
+  struct stat written {};
+  ASSERT_EQ(::stat(copy.c_str(), &written), 0);
+  prepare({second});
+  struct stat again {};
+  ASSERT_EQ(::stat(copy.c_str(), &again), 0);
+  EXPECT_EQ(again.st_ino, written.st_ino) << "written once";
+  EXPECT_EQ(take(highlight_kept_fragment(second.code.c_str(), second.language.c_str())), format(second).html);
+  std::filesystem::remove(copy);
+  prepare({third});
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  EXPECT_EQ(take(highlight_kept_fragment(third.code.c_str(), third.language.c_str())), format(third).html);
+  sorvane::tintara::remove_process_folder();
+  std::filesystem::remove_all(runtime);
+  if (before != nullptr) {
+    ::setenv("XDG_RUNTIME_DIR", runtime_before.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_RUNTIME_DIR");
+  }
 }
 
 }  // namespace
