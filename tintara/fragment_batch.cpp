@@ -1,12 +1,12 @@
 #include "tintara/fragment_batch.hpp"
 
-#include "tintara/background_removal.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_copies.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/definition_snapshot.hpp"
 #include "tintara/definition_state.hpp"
 #include "tintara/engine.hpp"
+#include "tintara/folder_removal.hpp"
 #include "tintara/kept_fragments.hpp"
 #include "tintara/memory_bounds.hpp"
 #include "tintara/render_time.hpp"
@@ -405,8 +405,10 @@ void run_job(const std::string &folder, const std::vector<std::string> &options,
   if (write_job_files(folder, options, job, files)) {
     for (std::optional<std::size_t> next = 0; next;) next = run_from(files, *next, end_by, job);
   }
-  // Emptied while the other jobs still run, and the page is made.
-  remove_folder_later(files.folder);
+  // Emptied by this job's own thread, side by side with the other jobs: one
+  // helper thread emptying them all in turn ends after the page is made, on
+  // file systems where removing a file costs more than writing it.
+  remove_folder_tree(files.folder.c_str());
 }
 
 void run_side_by_side(const std::string &folder, const std::vector<std::string> &options,
