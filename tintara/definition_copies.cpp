@@ -1,6 +1,7 @@
 #include "tintara/definition_copies.hpp"
 
 #include "tintara/background_removal.hpp"
+#include "tintara/content_identity.hpp"
 #include "tintara/folder_removal.hpp"
 #include "tintara/process_folder.hpp"
 
@@ -62,10 +63,12 @@ Copies &copies() {
   return *instance;
 }
 
-// The identity's hexadecimal digest, which names its folder.
-std::string folder_name(const std::string &identity) {
-  const std::size_t colon = identity.find(':');
-  return "definition-" + (colon == std::string::npos ? identity : identity.substr(colon + 1));
+// Named by the identity and the definition's own name: two files of one text
+// under different names need copies under each name.
+std::string folder_name(const DefinitionSnapshot &snapshot) {
+  const std::string key = content_identity(snapshot.name + '\n' + snapshot.identity);
+  const std::size_t colon = key.find(':');
+  return "definition-" + (colon == std::string::npos ? key : key.substr(colon + 1));
 }
 
 }  // namespace
@@ -81,10 +84,10 @@ std::string definition_copies(const DefinitionSnapshot &snapshot, const std::str
     known.used.clear();
   }
   if (!known.kept) {
-    const std::string folder = colouring + "/" + folder_name(snapshot.identity);
+    const std::string folder = colouring + "/" + folder_name(snapshot);
     return write_copies(snapshot, colouring, folder) ? folder : std::string();
   }
-  const std::string folder = process + "/" + folder_name(snapshot.identity);
+  const std::string folder = process + "/" + folder_name(snapshot);
   known.used.remove(folder);
   if (!intact(snapshot, folder)) {
     remove_folder_tree(folder.c_str());

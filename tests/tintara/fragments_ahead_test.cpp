@@ -480,6 +480,15 @@ TEST(FragmentsAheadDefinitions, CopiesOnAMemoryFileSystemAreWrittenOnceAndMended
   prepare({third});
   EXPECT_TRUE(std::filesystem::exists(copy));
   EXPECT_EQ(take(highlight_kept_fragment(third.code.c_str(), third.language.c_str())), format(third).html);
+  // One text under two names: each run has its copy under its own name.
+  folder.write("langDefs/twin.lang", sorvane::testing::read_file(folder / "langDefs/kept.lang"));
+  const Block kept_block{"alpha 4\n", "kept"}, twin_block{"alpha 5\n", "twin"};
+  prepare({kept_block, twin_block});
+  for (const Block &block : {kept_block, twin_block}) {
+    char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
+    ASSERT_NE(html, nullptr) << block.language;
+    EXPECT_EQ(take(html), format(block).html) << block.language;
+  }
   sorvane::tintara::remove_process_folder();
   std::filesystem::remove_all(runtime);
   if (before != nullptr) {
