@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -450,8 +451,21 @@ TEST(FragmentsAheadDefinitions, CopiesOnAMemoryFileSystemAreWrittenOnceAndMended
   sorvane::testing::TemporaryFolder folder;
   const std::string runtime = "/dev/shm/tintara-test-" + std::to_string(::getpid());
   ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
-  const char *before = std::getenv("XDG_RUNTIME_DIR");
-  const std::string runtime_before = before != nullptr ? before : "";
+  // The runtime folder goes, and the one before comes back, however the test ends.
+  struct RuntimeFolder {
+    std::string path;
+    std::optional<std::string> before;
+    ~RuntimeFolder() {
+      sorvane::tintara::remove_process_folder();
+      std::filesystem::remove_all(path);
+      if (before) {
+        ::setenv("XDG_RUNTIME_DIR", before->c_str(), 1);
+      } else {
+        ::unsetenv("XDG_RUNTIME_DIR");
+      }
+    }
+  } restore{runtime, std::nullopt};
+  if (const char *before = std::getenv("XDG_RUNTIME_DIR")) restore.before = before;
   ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   sorvane::tintara::remove_process_folder();  // made again, in the runtime folder, when next used
   folder.write("langDefs/kept.lang", "Description=\"Kept\"\nKeywords={ { Id=1, List={\"alpha\"} } }\n");
@@ -488,13 +502,6 @@ TEST(FragmentsAheadDefinitions, CopiesOnAMemoryFileSystemAreWrittenOnceAndMended
     char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
     ASSERT_NE(html, nullptr) << block.language;
     EXPECT_EQ(take(html), format(block).html) << block.language;
-  }
-  sorvane::tintara::remove_process_folder();
-  std::filesystem::remove_all(runtime);
-  if (before != nullptr) {
-    ::setenv("XDG_RUNTIME_DIR", runtime_before.c_str(), 1);
-  } else {
-    ::unsetenv("XDG_RUNTIME_DIR");
   }
 }
 
