@@ -14,6 +14,7 @@
 #include <cmark-gfm.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace sorvane::rendering {
 
@@ -33,7 +34,7 @@ std::string_view markdown_of(const Settings &settings, const std::string &text, 
 void pool_document(const Settings &settings, cmark_syntax_extension *highlight, const std::filesystem::path &file) {
   auto bytes = platform::read_regular_file(file, kPooledDocumentLimit);
   if (!bytes) return;
-  const std::string text = decode_utf8(*bytes).text;
+  const std::string text = decode_utf8(std::move(*bytes)).text;
   const std::string_view markdown = markdown_of(settings, text, file.filename().string());
   extensions::CmarkParserOwner parser(cmark_parser_new(parser_options(settings)));
   if (!parser) return;
