@@ -1,7 +1,7 @@
 // Code formatting: a code fragment and a free-text language name to HTML.
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
-#include "tintara/definition_state.hpp"
+#include "tintara/definition_snapshot.hpp"
 #include "tintara/engine_errors.hpp"
 #include "tintara/entries.hpp"
 #include "tintara/generator.hpp"
