@@ -9,6 +9,7 @@
 #include "rendering/extension_attach.hpp"
 #include "rendering/footnote_marks.hpp"
 #include "rendering/log_categories.hpp"
+#include "rendering/render_arena.hpp"
 #include "rendering/utf8_text.hpp"
 #include "rendering/yaml_header_cut.hpp"
 
@@ -25,21 +26,6 @@ namespace {
 
 // Documents larger than this are refused rather than read into memory.
 constexpr std::size_t kDocumentSizeLimit = 512u * 1024u * 1024u;
-
-// The tree of one render lives in the library's arena and is released all at
-// once when the render ends, instead of node by node; the library's own program
-// parses the same way. Renders never overlap in a process, so the arena holds
-// this render's tree alone. Declared before the parser, so that the parser is
-// freed while its memory is still there.
-class RenderArena {
- public:
-  RenderArena() = default;
-  RenderArena(const RenderArena &) = delete;
-  RenderArena &operator=(const RenderArena &) = delete;
-  ~RenderArena() { cmark_arena_reset(); }
-
-  cmark_mem *mem() const { return cmark_get_arena_mem_allocator(); }
-};
 
 struct TextToParse {
   // The caller's text, or a part of it, unless `converted` holds the Markdown.
