@@ -4,6 +4,7 @@
 #include "platform/bounded_cache.hpp"
 #include "tintara/tintara.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -61,39 +62,84 @@ std::string block_language(const char *info, const char *code, const syntax_high
 
 namespace {
 
-void hand_ahead(const std::vector<cmark_node *> &blocks, const std::vector<CodeBlock> &pooled,
-                const syntax_highlight_settings &settings) {
+// The blocks as libtintara takes them, the languages beside them.
+struct Fragments {
   std::vector<std::string> languages;
   std::vector<HFragment> fragments;
-  languages.reserve(blocks.size() + pooled.size());
-  fragments.reserve(blocks.size() + pooled.size());
+};
+
+// Whether the block's language is its info string, with no guess made.
+bool named(const char *info, const syntax_highlight_settings &settings) {
+  return (info != nullptr && *info != '\0') || !guesses_for(settings.guess_language);
+}
+
+Fragments fragments_of(const std::vector<cmark_node *> &blocks, const std::vector<CodeBlock> &pooled,
+                       const syntax_highlight_settings &settings) {
+  Fragments out;
+  out.languages.reserve(blocks.size() + pooled.size());
+  out.fragments.reserve(blocks.size() + pooled.size());
   for (cmark_node *node : blocks) {
     const char *code = cmark_node_get_literal(node);
-    languages.push_back(block_language(cmark_node_get_fence_info(node), code, settings));
-    fragments.push_back({code != nullptr ? code : "", nullptr});
+    const char *info = cmark_node_get_fence_info(node);
+    out.languages.push_back(block_language(info, code, settings));
+    out.fragments.push_back({code != nullptr ? code : "", nullptr});
   }
   for (const CodeBlock &block : pooled) {
-    languages.push_back(block_language(block.info.c_str(), block.code.c_str(), settings));
-    fragments.push_back({block.code.c_str(), nullptr});
+    out.languages.push_back(block_language(block.info.c_str(), block.code.c_str(), settings));
+    out.fragments.push_back({block.code.c_str(), nullptr});
   }
-  for (std::size_t i = 0; i < fragments.size(); ++i) fragments[i].language = languages[i].c_str();
-  highlight_prepare_fragments(fragments.data(), fragments.size());
+  for (std::size_t i = 0; i < out.fragments.size(); ++i) out.fragments[i].language = out.languages[i].c_str();
+  return out;
+}
+
+// Whether any block's language would be guessed.
+bool any_guessed(const std::vector<cmark_node *> &blocks, const std::vector<CodeBlock> &pooled,
+                 const syntax_highlight_settings &settings) {
+  for (cmark_node *node : blocks)
+    if (!named(cmark_node_get_fence_info(node), settings)) return true;
+  for (const CodeBlock &block : pooled)
+    if (!named(block.info.c_str(), settings)) return true;
+  return false;
+}
+
+void hand_ahead(const std::vector<cmark_node *> &blocks, const std::vector<CodeBlock> &pooled,
+                const syntax_highlight_settings &settings, const char *theme,
+                const std::function<bool()> &select_theme) {
+  if (any_guessed(blocks, pooled, settings)) {
+    select_theme();
+    Fragments fragments = fragments_of(blocks, pooled, settings);
+    highlight_prepare_fragments(fragments.fragments.data(), fragments.fragments.size());
+    return;
+  }
+  Fragments fragments = fragments_of(blocks, pooled, settings);
+  const bool ahead = highlight_prepare_fragments_for_theme(fragments.fragments.data(), fragments.fragments.size(), theme) != 0;
+  if (!select_theme() || !ahead) highlight_prepare_fragments(fragments.fragments.data(), fragments.fragments.size());
 }
 
 }  // namespace
 
-void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highlight_settings &settings) {
+void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highlight_settings &settings,
+                  const char *theme, const std::function<bool()> &select_theme) {
+  std::vector<CodeBlock> pooled;
   try {
-    std::vector<CodeBlock> pooled;
     pool().for_each([&](const std::pair<std::string, std::string> &block, bool) {
       pooled.push_back({block.first, block.second});
     });
     pool().clear();
-    hand_ahead(blocks, pooled, settings);
+  } catch (const std::exception &) {
+    pool().clear();
+    pooled.clear();
+  }
+  bool selected = false;
+  try {
+    hand_ahead(blocks, pooled, settings, theme, [&] {
+      selected = true;
+      return select_theme();
+    });
   } catch (const std::exception &) {
     // Out of memory, say: every block is then formatted on its own as it is rendered.
-    pool().clear();
   }
+  if (!selected) select_theme();
 }
 
 bool code_blocks_pooled() { return !pool().empty(); }

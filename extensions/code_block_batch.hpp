@@ -7,6 +7,7 @@
 
 #include <cmark-gfm.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,15 @@ namespace sorvane::extensions {
 // settings' mode); a guess is made once per code text.
 std::string block_language(const char *info, const char *code, const syntax_highlight_settings &settings);
 
-// Colours ahead the given code blocks of the document and every pooled block,
-// which leaves the pool empty. libtintara must be prepared for the document.
-void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highlight_settings &settings);
+// Makes a theme current through `select_theme`, which answers whether that
+// theme is `theme`, and colours ahead the given code blocks of the document
+// and every pooled block, which leaves the pool empty. libtintara must be
+// prepared for the document but for its theme. Where no block's language is
+// guessed (a guess may log, and the messages keep their order), the blocks
+// are coloured for `theme` while the engine judges it, before it is made
+// current, and again after when another took its place.
+void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highlight_settings &settings,
+                  const char *theme, const std::function<bool()> &select_theme);
 
 // Whether blocks of later documents wait in the pool.
 bool code_blocks_pooled();

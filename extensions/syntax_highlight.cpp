@@ -25,11 +25,12 @@ constexpr const char *kFallbackTheme = "acid";
 
 using Text = sorvane::platform::HeapText;
 
-// A missing name is the empty one, which libtintara refuses like any unknown theme.
-void select_theme(const char *name) {
-  if (highlight_set_current_theme(name != nullptr ? name : "") != 0) {
-    highlight_set_current_theme(kFallbackTheme);
-  }
+// A missing name is the empty one, which libtintara refuses like any unknown
+// theme; false when the fallback took its place.
+bool select_theme(const char *name) {
+  if (highlight_set_current_theme(name != nullptr ? name : "") == 0) return true;
+  highlight_set_current_theme(kFallbackTheme);
+  return false;
 }
 
 // Prepares libtintara for the document once, before any block is rendered,
@@ -51,12 +52,16 @@ class CodeBlockPass : public DocumentPass {
     highlight_set_print_line_numbers(settings->line_number);
     // Line numbers first: the wrap width leaves room for their column.
     highlight_set_formatting_mode(settings->wrap_limit, settings->tab_spaces);
-    // Loading a theme runs the engine; a page with nothing to colour needs no
-    // theme, and its page asks for no style sheet.
-    if (!claimed_.empty() || code_blocks_pooled()) select_theme(settings->theme_name);
     const HighlightFont font = choose_highlight_font(settings->font_family, settings->font_size);
     highlight_set_current_font(font.family.c_str(), font.size.c_str());
-    colour_ahead(claimed_, *settings);
+    // Loading a theme runs the engine; a page with nothing to colour needs no
+    // theme, and its page asks for no style sheet.
+    if (claimed_.empty() && !code_blocks_pooled()) return;
+    // Without a name the fallback is the theme.
+    const char *name = settings->theme_name;
+    const bool named = name != nullptr && *name != '\0';
+    colour_ahead(claimed_, *settings, named ? name : kFallbackTheme,
+                 [name, named] { return select_theme(name) || !named; });
   }
 
  private:

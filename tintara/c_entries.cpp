@@ -107,6 +107,12 @@ extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t c
                 [&] { inside::highlight_prepare_fragments(fragments, count); });
 }
 
+extern "C" int highlight_prepare_fragments_for_theme(const HFragment *fragments, size_t count,
+                                                     const char *name_or_path) {
+  return at_c_boundary(library_log(), "highlight_prepare_fragments_for_theme", 0,
+                       [&] { return inside::highlight_prepare_fragments_for_theme(fragments, count, name_or_path); });
+}
+
 extern "C" char *highlight_kept_fragment(const char *code, const char *language) {
   return at_c_boundary(library_log(), "highlight_kept_fragment", nullptr,
                        [&] { return inside::highlight_kept_fragment(code, language); });

@@ -7,20 +7,57 @@
 #include "tintara/fragment_batch.hpp"
 #include "tintara/kept_fragments.hpp"
 #include "tintara/text.hpp"
+#include "tintara/theme_ahead.hpp"
 #include "tintara/tintara.h"
+
+#include <system_error>
+#include <thread>
 
 namespace {
 
-void prepare(const HFragment *fragments, size_t count) {
-  sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
-  if (generator == nullptr) return;
+void prepare(sorvane::tintara::Generator &generator, const HFragment *fragments, size_t count) {
   std::vector<sorvane::tintara::FragmentRequest> requests;
   requests.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     requests.push_back({fragments[i].code != nullptr ? fragments[i].code : "",
                         fragments[i].language != nullptr ? fragments[i].language : ""});
   }
-  sorvane::tintara::colour_ahead(*generator, requests);
+  sorvane::tintara::colour_ahead(generator, requests);
+}
+
+// The generator's theme in place of its own for as long as this lives.
+class ThemeOnTrial {
+ public:
+  ThemeOnTrial(sorvane::tintara::Generator &generator, std::shared_ptr<const sorvane::tintara::EngineTheme> theme)
+      : generator_(generator), own_(std::move(generator.theme)) {
+    generator_.theme = std::move(theme);
+  }
+  ~ThemeOnTrial() { generator_.theme = std::move(own_); }
+  ThemeOnTrial(const ThemeOnTrial &) = delete;
+  ThemeOnTrial &operator=(const ThemeOnTrial &) = delete;
+
+ private:
+  sorvane::tintara::Generator &generator_;
+  std::shared_ptr<const sorvane::tintara::EngineTheme> own_;
+};
+
+// The theme's verdict run beside the colouring runs, rather than before them
+// all: a colouring for a theme that does not load fails and keeps nothing.
+bool prepare_for_theme(const HFragment *fragments, size_t count, const char *name_or_path) {
+  sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
+  if (generator == nullptr) return false;
+  std::string path;
+  std::shared_ptr<const sorvane::tintara::EngineTheme> theme = sorvane::tintara::theme_to_judge(name_or_path, path);
+  if (!theme) return false;
+  const ThemeOnTrial trial(*generator, theme);
+  std::jthread verdict;
+  try {
+    verdict = std::jthread([&path, &theme] { sorvane::tintara::judge_theme(path, theme); });
+  } catch (const std::system_error &) {
+    return false;
+  }
+  prepare(*generator, fragments, count);
+  return true;
 }
 
 // The definition is resolved and read afresh: a fragment is served only for
@@ -50,9 +87,21 @@ char *kept_fragment(const char *code, const char *language) {
 void sorvane::tintara::entries::highlight_prepare_fragments(const HFragment *fragments, size_t count) {
   if (fragments == nullptr || count == 0 || !sorvane::tintara::batching_enabled()) return;
   try {
-    prepare(fragments, count);
+    sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
+    if (generator != nullptr) prepare(*generator, fragments, count);
   } catch (const std::exception &) {
     sorvane::tintara::kept_fragments().clear();
+  }
+}
+
+int sorvane::tintara::entries::highlight_prepare_fragments_for_theme(const HFragment *fragments, size_t count,
+                                                                     const char *name_or_path) {
+  if (fragments == nullptr || count == 0 || name_or_path == nullptr || !sorvane::tintara::batching_enabled()) return 0;
+  try {
+    return prepare_for_theme(fragments, count, name_or_path) ? 1 : 0;
+  } catch (const std::exception &) {
+    sorvane::tintara::kept_fragments().clear();
+    return 0;
   }
 }
 

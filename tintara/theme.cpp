@@ -10,6 +10,7 @@
 #include "tintara/library_log.hpp"
 #include "tintara/memory_bounds.hpp"
 #include "tintara/text.hpp"
+#include "tintara/theme_ahead.hpp"
 #include "tintara/theme_paths.hpp"
 #include "tintara/theme_reader.hpp"
 #include "tintara/theme_records.hpp"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <tuple>
@@ -135,17 +137,30 @@ std::string failure_reason(const Verdict &verdict, const std::string &path) {
   return error.empty() ? "cannot load " + path : error;
 }
 
-// The engine's verdict on the theme text of the file at `path`; false with
-// the reason when it does not load.
+VerdictKey verdict_key(const std::string &text) {
+  return {sorvane::tintara::engine::program(), sorvane::tintara::content_identity(text)};
+}
+
+// The theme verdicts are asked for by a render and, beside its colouring, by
+// the judging of the theme it is about to make current.
+std::mutex &verdicts_mutex() {
+  static auto *mutex = new std::mutex;  // lives until the process ends
+  return *mutex;
+}
+
+// The engine's verdict on the theme text of the file at `path`, through the
+// theme of that text when one is given; false with the reason when it does
+// not load.
 bool check_theme(const std::string &path, const std::string &text,
                  std::shared_ptr<const sorvane::tintara::EngineTheme> &theme, std::string &error) {
-  const VerdictKey key{sorvane::tintara::engine::program(), sorvane::tintara::content_identity(text)};
+  std::lock_guard lock(verdicts_mutex());
+  const VerdictKey key = verdict_key(text);
   if (const Verdict *known = theme_verdicts().find(key)) {
     theme = known->theme;
     if (!known->loads) error = failure_reason(*known, path);
     return known->loads;
   }
-  theme = sorvane::tintara::EngineTheme::of_text(text, error);
+  if (!theme) theme = sorvane::tintara::EngineTheme::of_text(text, error);
   if (!theme) return false;
   Verdict verdict{theme, false, {}, theme->file()};
   sorvane::tintara::ChildResult check =
@@ -178,6 +193,34 @@ bool init_theme(sorvane::tintara::Generator &generator, const std::string &path,
   generator.theme = std::move(theme);
   return true;
 }
+
+}  // namespace
+
+std::shared_ptr<const sorvane::tintara::EngineTheme> sorvane::tintara::theme_to_judge(const std::string &name_or_path,
+                                                                                     std::string &path) {
+  if (name_or_path.empty()) return nullptr;
+  path = theme_path_for(name_or_path);
+  if (!file_exists(path)) return nullptr;
+  std::string text, error;
+  if (!engine_theme_text(path, text, error)) return nullptr;
+  {
+    std::lock_guard lock(verdicts_mutex());
+    if (theme_verdicts().find(verdict_key(text)) != nullptr) return nullptr;
+  }
+  return EngineTheme::of_text(text, error);
+}
+
+void sorvane::tintara::judge_theme(const std::string &path, const std::shared_ptr<const EngineTheme> &theme) noexcept {
+  try {
+    std::shared_ptr<const EngineTheme> judged = theme;
+    std::string error;
+    check_theme(path, theme->text(), judged, error);
+  } catch (const std::exception &) {
+    // Out of memory, say: making the theme current asks the engine again.
+  }
+}
+
+namespace {
 
 // Every "background-color:#rrggbb;" becomes the replacement, taken literally.
 std::string replace_backgrounds(const std::string &style, const std::string &replacement) {
