@@ -103,7 +103,7 @@ bool any_guessed(const std::vector<cmark_node *> &blocks, const std::vector<Code
 }
 
 void hand_ahead(const std::vector<cmark_node *> &blocks, const std::vector<CodeBlock> &pooled,
-                const syntax_highlight_settings &settings, const char *theme,
+                const syntax_highlight_settings &settings, const BlockLook &look,
                 const std::function<bool()> &select_theme) {
   if (any_guessed(blocks, pooled, settings)) {
     select_theme();
@@ -112,14 +112,15 @@ void hand_ahead(const std::vector<cmark_node *> &blocks, const std::vector<CodeB
     return;
   }
   Fragments fragments = fragments_of(blocks, pooled, settings);
-  const bool ahead = highlight_prepare_fragments_for_theme(fragments.fragments.data(), fragments.fragments.size(), theme) != 0;
+  const bool ahead = highlight_prepare_fragments_for_theme(fragments.fragments.data(), fragments.fragments.size(), look.theme,
+                                                           look.font, look.font_size) != 0;
   if (!select_theme() || !ahead) highlight_prepare_fragments(fragments.fragments.data(), fragments.fragments.size());
 }
 
 }  // namespace
 
 void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highlight_settings &settings,
-                  const char *theme, const std::function<bool()> &select_theme) {
+                  const BlockLook &look, const std::function<bool()> &make_current) {
   std::vector<CodeBlock> pooled;
   try {
     pool().for_each([&](const std::pair<std::string, std::string> &block, bool) {
@@ -132,14 +133,14 @@ void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highligh
   }
   bool selected = false;
   try {
-    hand_ahead(blocks, pooled, settings, theme, [&] {
+    hand_ahead(blocks, pooled, settings, look, [&] {
       selected = true;
-      return select_theme();
+      return make_current();
     });
   } catch (const std::exception &) {
     // Out of memory, say: every block is then formatted on its own as it is rendered.
   }
-  if (!selected) select_theme();
+  if (!selected) make_current();
 }
 
 bool code_blocks_pooled() { return !pool().empty(); }

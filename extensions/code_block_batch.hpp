@@ -17,15 +17,23 @@ namespace sorvane::extensions {
 // settings' mode); a guess is made once per code text.
 std::string block_language(const char *info, const char *code, const syntax_highlight_settings &settings);
 
-// Makes a theme current through `select_theme`, which answers whether that
-// theme is `theme`, and colours ahead the given code blocks of the document
-// and every pooled block, which leaves the pool empty. libtintara must be
-// prepared for the document but for its theme. Where no block's language is
-// guessed (a guess may log, and the messages keep their order), the blocks
-// are coloured for `theme` while the engine judges it, before it is made
-// current, and again after when another took its place.
+// The theme and font a document's blocks are coloured with.
+struct BlockLook {
+  const char *theme;
+  const char *font;
+  const char *font_size;
+};
+
+// Makes a theme and font current through `make_current`, which answers
+// whether that theme is the look's, and colours ahead the given code blocks
+// of the document and every pooled block, which leaves the pool empty.
+// libtintara must be prepared for the document but for its theme and font.
+// Where no block's language is guessed (a guess may log, and the messages
+// keep their order), the blocks are coloured with the look while the engine
+// judges its theme, before it is made current, and again after when another
+// theme took its place.
 void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highlight_settings &settings,
-                  const char *theme, const std::function<bool()> &select_theme);
+                  const BlockLook &look, const std::function<bool()> &make_current);
 
 // Whether blocks of later documents wait in the pool.
 bool code_blocks_pooled();

@@ -53,15 +53,21 @@ class CodeBlockPass : public DocumentPass {
     // Line numbers first: the wrap width leaves room for their column.
     highlight_set_formatting_mode(settings->wrap_limit, settings->tab_spaces);
     const HighlightFont font = choose_highlight_font(settings->font_family, settings->font_size);
-    highlight_set_current_font(font.family.c_str(), font.size.c_str());
     // Loading a theme runs the engine; a page with nothing to colour needs no
     // theme, and its page asks for no style sheet.
-    if (claimed_.empty() && !code_blocks_pooled()) return;
+    if (claimed_.empty() && !code_blocks_pooled()) {
+      highlight_set_current_font(font.family.c_str(), font.size.c_str());
+      return;
+    }
     // Without a name the fallback is the theme.
     const char *name = settings->theme_name;
     const bool named = name != nullptr && *name != '\0';
-    colour_ahead(claimed_, *settings, named ? name : kFallbackTheme,
-                 [name, named] { return select_theme(name) || !named; });
+    const BlockLook look{named ? name : kFallbackTheme, font.family.c_str(), font.size.c_str()};
+    colour_ahead(claimed_, *settings, look, [name, named, &font] {
+      const bool loaded = select_theme(name) || !named;
+      highlight_set_current_font(font.family.c_str(), font.size.c_str());
+      return loaded;
+    });
   }
 
  private:

@@ -108,9 +108,11 @@ extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t c
 }
 
 extern "C" int highlight_prepare_fragments_for_theme(const HFragment *fragments, size_t count,
-                                                     const char *name_or_path) {
-  return at_c_boundary(library_log(), "highlight_prepare_fragments_for_theme", 0,
-                       [&] { return inside::highlight_prepare_fragments_for_theme(fragments, count, name_or_path); });
+                                                     const char *name_or_path, const char *font,
+                                                     const char *font_size) {
+  return at_c_boundary(library_log(), "highlight_prepare_fragments_for_theme", 0, [&] {
+    return inside::highlight_prepare_fragments_for_theme(fragments, count, name_or_path, font, font_size);
+  });
 }
 
 extern "C" char *highlight_kept_fragment(const char *code, const char *language) {

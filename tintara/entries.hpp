@@ -29,7 +29,8 @@ char *highlight_format_string2(const char *code, const char *language, int *exit
 void highlight_format_string(const char *code, const char *language, void *context, HFormatStringCallback callback,
                              int fragment);
 void highlight_prepare_fragments(const HFragment *fragments, size_t count);
-int highlight_prepare_fragments_for_theme(const HFragment *fragments, size_t count, const char *name_or_path);
+int highlight_prepare_fragments_for_theme(const HFragment *fragments, size_t count, const char *name_or_path,
+                                          const char *font, const char *font_size);
 char *highlight_kept_fragment(const char *code, const char *language);
 
 int highlight_set_current_theme(const char *name_or_path);

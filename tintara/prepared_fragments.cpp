@@ -25,31 +25,42 @@ void prepare(sorvane::tintara::Generator &generator, const HFragment *fragments,
   sorvane::tintara::colour_ahead(generator, requests);
 }
 
-// The generator's theme in place of its own for as long as this lives.
+// A theme and font in place of the generator's own for as long as this lives.
 class ThemeOnTrial {
  public:
-  ThemeOnTrial(sorvane::tintara::Generator &generator, std::shared_ptr<const sorvane::tintara::EngineTheme> theme)
-      : generator_(generator), own_(std::move(generator.theme)) {
+  ThemeOnTrial(sorvane::tintara::Generator &generator, std::shared_ptr<const sorvane::tintara::EngineTheme> theme,
+               const char *font, const char *font_size)
+      : generator_(generator), own_(std::move(generator.theme)), font_(generator.base_font),
+        font_size_(generator.base_font_size) {
     generator_.theme = std::move(theme);
+    if (font != nullptr) generator_.base_font = font;
+    if (font != nullptr && font_size != nullptr) generator_.base_font_size = font_size;
   }
-  ~ThemeOnTrial() { generator_.theme = std::move(own_); }
+  ~ThemeOnTrial() {
+    generator_.theme = std::move(own_);
+    generator_.base_font = std::move(font_);
+    generator_.base_font_size = std::move(font_size_);
+  }
   ThemeOnTrial(const ThemeOnTrial &) = delete;
   ThemeOnTrial &operator=(const ThemeOnTrial &) = delete;
 
  private:
   sorvane::tintara::Generator &generator_;
   std::shared_ptr<const sorvane::tintara::EngineTheme> own_;
+  std::string font_;
+  std::string font_size_;
 };
 
 // The theme's verdict run beside the colouring runs, rather than before them
 // all: a colouring for a theme that does not load fails and keeps nothing.
-bool prepare_for_theme(const HFragment *fragments, size_t count, const char *name_or_path) {
+bool prepare_for_theme(const HFragment *fragments, size_t count, const char *name_or_path, const char *font,
+                       const char *font_size) {
   sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
   if (generator == nullptr) return false;
   std::string path;
   std::shared_ptr<const sorvane::tintara::EngineTheme> theme = sorvane::tintara::theme_to_judge(name_or_path, path);
   if (!theme) return false;
-  const ThemeOnTrial trial(*generator, theme);
+  const ThemeOnTrial trial(*generator, theme, font, font_size);
   std::jthread verdict;
   try {
     verdict = std::jthread([&path, &theme] { sorvane::tintara::judge_theme(path, theme); });
@@ -95,10 +106,11 @@ void sorvane::tintara::entries::highlight_prepare_fragments(const HFragment *fra
 }
 
 int sorvane::tintara::entries::highlight_prepare_fragments_for_theme(const HFragment *fragments, size_t count,
-                                                                     const char *name_or_path) {
+                                                                     const char *name_or_path, const char *font,
+                                                                     const char *font_size) {
   if (fragments == nullptr || count == 0 || name_or_path == nullptr || !sorvane::tintara::batching_enabled()) return 0;
   try {
-    return prepare_for_theme(fragments, count, name_or_path) ? 1 : 0;
+    return prepare_for_theme(fragments, count, name_or_path, font, font_size) ? 1 : 0;
   } catch (const std::exception &) {
     sorvane::tintara::kept_fragments().clear();
     return 0;

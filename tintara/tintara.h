@@ -103,16 +103,18 @@ typedef struct HFragment {
  * the first call). */
 TINTARA_EXPORT void highlight_prepare_fragments(const HFragment *fragments, size_t count);
 /* As highlight_prepare_fragments, for the theme that name_or_path stands for
- * (as highlight_set_current_theme takes it) instead of the current one, while
+ * (as highlight_set_current_theme takes it) and the font and size (as
+ * highlight_set_current_font takes them) instead of the current ones, while
  * the engine judges that theme side by side with the runs; the generator's
- * theme stays as it was. Answers 1 when it did so; the caller then makes the
+ * theme and font stay as they were. Answers 1 when it did so; the caller then makes the
  * theme current (which asks the engine nothing more) and, when it does not
  * load, prepares the fragments again for the theme then current. Answers 0,
  * doing nothing, when the theme cannot be read, its verdict is known already,
  * or the fragments are not coloured ahead at all: the caller makes the theme
  * current first, as usual. Logs nothing. */
 TINTARA_EXPORT int highlight_prepare_fragments_for_theme(const HFragment *fragments, size_t count,
-                                                         const char *name_or_path);
+                                                         const char *name_or_path, const char *font,
+                                                         const char *font_size);
 /* The kept fragment of code for language, made under the generator's current
  * settings with the text that the definition file the language resolves to
  * holds now; to be freed with free. NULL when none is kept: the caller then

@@ -134,6 +134,22 @@ TEST_F(SyntaxHighlightCalls, BlocksGoAheadWithTheirLanguagesAndKeptFragmentsAreT
   EXPECT_THAT(tintara().prepared, ElementsAre("c:x\n")) << "the pool went with the first document";
 }
 
+TEST_F(SyntaxHighlightCalls, BlocksOfNamedLanguagesGoAheadForTheThemeBeforeItIsSet) {
+  cmark_syntax_extension_highlight_set_guess_language(extension_, 2);
+  render("```ruby\na\n```\n\n    b\n");
+  EXPECT_THAT(tintara().calls_ahead, ::testing::IsEmpty()) << "a guess may log: the theme's messages come first";
+  render("```ruby\na\n```\n");
+  EXPECT_THAT(tintara().calls_ahead, ElementsAre("edit-xcode,Menlo,12"));
+  cmark_syntax_extension_highlight_set_theme_name(extension_, "");
+  tintara().calls.clear();
+  render("```ruby\na\n```\n");
+  EXPECT_THAT(tintara().calls_ahead, ElementsAre("edit-xcode,Menlo,12", "acid,Menlo,12")) << "no name: the fallback";
+  EXPECT_THAT(tintara().calls, ElementsAre("init_generator", "line_numbers(0)", "formatting(0,0)", "theme()",
+                                           "theme(acid)", "font(Menlo,12)", "format(ruby,1)"))
+      << "the set-up calls as without colouring ahead";
+  EXPECT_THAT(tintara().prepared, ::testing::Contains("ruby:a\n"));
+}
+
 TEST_F(SyntaxHighlightCalls, FailedHighlightingKeepsTheEscapedCodeAndCounts) {
   tintara().formatting_fails = true;
   EXPECT_EQ(render("```x\na<b & c\n```\n"),

@@ -25,6 +25,9 @@ struct RecordingTintara {
   // Fragments handed ahead, as "language:code", and how many calls came before.
   std::vector<std::string> prepared;
   std::size_t calls_before_prepare = 0;
+  // The looks blocks were handed ahead for before their theme was set, as
+  // "theme,font,size"; the stand-in then answers that it did nothing.
+  std::vector<std::string> calls_ahead;
   std::optional<std::string> kept_answer;  // nullopt: no fragment is kept
 
   void reset() { *this = RecordingTintara(); }
@@ -93,6 +96,14 @@ void highlight_prepare_fragments(const HFragment *fragments, size_t count) {
     fake.prepared.push_back(sorvane::testing::text_or_null(fragments[i].language) + ":" +
                             sorvane::testing::text_or_null(fragments[i].code));
   }
+}
+
+int highlight_prepare_fragments_for_theme(const HFragment *, size_t, const char *name_or_path, const char *font,
+                                          const char *font_size) {
+  sorvane::testing::tintara().calls_ahead.push_back(sorvane::testing::text_or_null(name_or_path) + "," +
+                                                    sorvane::testing::text_or_null(font) + "," +
+                                                    sorvane::testing::text_or_null(font_size));
+  return 0;
 }
 
 char *highlight_kept_fragment(const char *, const char *) {

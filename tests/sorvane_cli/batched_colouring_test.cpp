@@ -153,3 +153,35 @@ TEST_F(BatchedColouring, MappingInTheEnginesOwnFolderGivesTheSamePages) {
 }
 
 }  // namespace
+
+// The engine judges the theme while the blocks are coloured for it: a theme
+// that is missing, one the engine refuses (its runs fail) and a page without
+// code give the pages and messages of formatting calls one after another.
+TEST_F(BatchedColouring, ThemesThatDoNotLoadAndPagesWithoutCodeGiveTheSamePagesAndMessages) {
+  std::string theme = read_file("/usr/share/highlight/themes/edit-xcode.theme");
+  const std::string description = "Description=\"XCode IDE\"";
+  ASSERT_NE(theme.find(description), std::string::npos);
+  theme.replace(theme.find(description), description.size(), "Description=\"refused by the engine\"");
+  const fs::path refused = folder.write("themes/refused.theme", theme);
+  const fs::path engine = folder.write("engine.sh",
+                                       "#!/bin/sh\n"
+                                       "for argument in \"$@\"; do\n"
+                                       "  case \"$argument\" in --config-file=*)\n"
+                                       "    if grep -q 'refused by the engine' \"${argument#--config-file=}\"; then\n"
+                                       "      echo 'cannot load the theme' >&2; exit 1\n"
+                                       "    fi;;\n"
+                                       "  esac\n"
+                                       "done\n"
+                                       "exec /usr/bin/highlight \"$@\"\n");
+  fs::permissions(engine, fs::perms::owner_all);
+  extra_environment = {{"SORVANE_HIGHLIGHT_PROGRAM", engine.string()}};
+  const fs::path named = folder.write("in/named.md", "```c\nint x = 1;\n```\n\n```python\nx = 1\n```\n");
+  const fs::path plain = folder.write("in/plain.md", "# No code\n\nJust `inline` text.\n");
+  for (const std::string &name : {std::string("no-such-theme"), refused.string(), std::string("edit-xcode")}) {
+    SCOPED_TRACE(name);
+    store_settings(R"({"syntax_light_theme": ")" + name + R"("})");
+    expect_same_pages({named});
+    expect_same_pages({plain, named, documents.front()});
+    expect_same_pages({plain});
+  }
+}
