@@ -80,8 +80,7 @@ Fragments fragments_of(const std::vector<cmark_node *> &blocks, const std::vecto
   out.fragments.reserve(blocks.size() + pooled.size());
   for (cmark_node *node : blocks) {
     const char *code = cmark_node_get_literal(node);
-    const char *info = cmark_node_get_fence_info(node);
-    out.languages.push_back(block_language(info, code, settings));
+    out.languages.push_back(block_language(cmark_node_get_fence_info(node), code, settings));
     out.fragments.push_back({code != nullptr ? code : "", nullptr});
   }
   for (const CodeBlock &block : pooled) {
@@ -112,9 +111,11 @@ void hand_ahead(const std::vector<cmark_node *> &blocks, const std::vector<CodeB
     return;
   }
   Fragments fragments = fragments_of(blocks, pooled, settings);
-  const bool ahead = highlight_prepare_fragments_for_theme(fragments.fragments.data(), fragments.fragments.size(), look.theme,
-                                                           look.font, look.font_size) != 0;
-  if (!select_theme() || !ahead) highlight_prepare_fragments(fragments.fragments.data(), fragments.fragments.size());
+  const HFragment *data = fragments.fragments.data();
+  const std::size_t count = fragments.fragments.size();
+  const bool ahead = highlight_prepare_fragments_for_theme(data, count, look.theme, look.font, look.font_size) != 0;
+  // A theme that does not load leaves nothing kept for the one in its place.
+  if (!select_theme() || !ahead) highlight_prepare_fragments(data, count);
 }
 
 }  // namespace

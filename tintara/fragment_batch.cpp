@@ -1,7 +1,6 @@
 #include "tintara/fragment_batch.hpp"
 
 #include "tintara/data_dir.hpp"
-#include "tintara/background_removal.hpp"
 #include "tintara/definition_copies.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/definition_snapshot.hpp"
@@ -19,11 +18,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -400,35 +397,25 @@ std::optional<std::size_t> run_from(const JobFiles &files, std::size_t first, Re
   return slow + 1;
 }
 
-// A job's folder is emptied by the job's own thread, side by side with the
-// jobs still running: one helper thread emptying them all in turn ends after
-// the page is made, on file systems where removing a file costs more than
-// writing it. The folder of the job that ends last goes by the helper thread,
-// while the page is made (or with the process folder at exit): the colouring
-// then waits for nothing but the runs.
 void run_job(const std::string &folder, const std::vector<std::string> &options, RenderTime::Clock::time_point end_by,
-             const std::function<bool()> &ends_last, Job &job) {
+             Job &job) {
   job.fragments.assign(job.files.size(), std::nullopt);
   job.refused.assign(job.files.size(), false);
   JobFiles files;
   if (write_job_files(folder, options, job, files)) {
     for (std::optional<std::size_t> next = 0; next;) next = run_from(files, *next, end_by, job);
   }
-  const bool last = ends_last();
-  if (files.folder.empty()) return;
-  if (last) {
-    remove_folder_later(std::move(files.folder));
-  } else {
-    remove_folder_tree(files.folder.c_str());
-  }
+  // Emptied by this job's own thread, side by side with the other jobs: one
+  // helper thread emptying them all in turn ends after the page is made, on
+  // file systems where removing a file costs more than writing it.
+  remove_folder_tree(files.folder.c_str());
 }
 
 void run_side_by_side(const std::string &folder, const std::vector<std::string> &options,
                       RenderTime::Clock::time_point end_by, std::vector<Job> &jobs, std::size_t workers) {
-  std::atomic<std::size_t> ended{0};
   for_each_side_by_side(jobs.size(), workers, [&](std::size_t i) noexcept {
     try {
-      run_job(folder, options, end_by, [&] { return ++ended == jobs.size(); }, jobs[i]);
+      run_job(folder, options, end_by, jobs[i]);
     } catch (const std::exception &) {
       // Out of memory, say: the job's fragments are left to their formatting calls.
       jobs[i].fragments.clear();
