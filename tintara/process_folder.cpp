@@ -36,6 +36,11 @@ char signal_folder[PATH_MAX];
 std::atomic<pid_t> signal_owner{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free);
 
+// The lock file goes last: a process that ends while removing its folder (a
+// signal, SIGKILL) leaves the lock file, by which a later process knows the
+// folder for abandoned and removes it; without it the folder stays for good.
+void remove_with_lock_last(const char *path) noexcept { remove_folder_tree_last(path, kLockName); }
+
 bool is_folder(const std::string &path) {
   struct stat info {};
   return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -100,7 +105,7 @@ class ProcessFolder {
   ~ProcessFolder() {
     if (owner_ != ::getpid() || path_.empty()) return;
     signal_owner = 0;
-    remove_folder_tree(path_.c_str());
+    remove_with_lock_last(path_.c_str());
   }
 
   const std::string &path() {
@@ -174,7 +179,7 @@ std::vector<std::string> process_folder_places() {
 
 void remove_process_folder() noexcept {
   const pid_t owner = signal_owner;
-  if (owner != 0 && owner == ::getpid()) remove_folder_tree(signal_folder);
+  if (owner != 0 && owner == ::getpid()) remove_with_lock_last(signal_folder);
 }
 
 void remove_abandoned_folders(const std::string &place) {
@@ -186,7 +191,7 @@ void remove_abandoned_folders(const std::string &place) {
     FileDescriptor lock;
     if (!abandoned(::dirfd(entries.get()), entry->d_name, lock)) continue;
     const std::string path = place + "/" + entry->d_name;
-    remove_folder_tree(path.c_str());
+    remove_with_lock_last(path.c_str());
   }
 }
 

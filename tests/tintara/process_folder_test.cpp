@@ -124,6 +124,24 @@ TEST_F(LibraryFolder, ALiveProcesssFolderIsNeverTaken) {
   EXPECT_EQ(std::distance(fs::directory_iterator(temporary_.path()), fs::directory_iterator()), 1);
 }
 
+// The lock file goes last: a folder its removal could not empty (here one too
+// deep for it) keeps its lock, so that a later sweep knows it and tries again.
+TEST_F(LibraryFolder, AnAbandonedFolderThatCannotBeEmptiedKeepsItsLock) {
+  const fs::path place = temporary_.path() / "place";
+  const fs::path abandoned = place / "tintara-abcdef";
+  fs::path deep = abandoned;
+  for (int level = 0; level < 20; ++level) deep /= "d";
+  fs::create_directories(deep);
+  temporary_.write("place/tintara-abcdef/.lock", "");
+  temporary_.write("place/tintara-abcdef/theme-1.theme", "text");
+  sorvane::tintara::remove_abandoned_folders(place.string());
+  EXPECT_TRUE(fs::exists(abandoned / ".lock"));
+  EXPECT_FALSE(fs::exists(abandoned / "theme-1.theme"));
+  fs::remove_all(abandoned / "d");
+  sorvane::tintara::remove_abandoned_folders(place.string());
+  EXPECT_FALSE(fs::exists(abandoned));
+}
+
 TEST_F(LibraryFolder, AFolderRemovedUnderTheProcessIsMadeAgain) {
   ASSERT_TRUE(colour_code());
   // As a cleaner of the temporary folder would, under a previewer open for days.
