@@ -129,10 +129,9 @@ void GtkWebView::reloadHTMLString(const std::string &html, const std::optional<s
       webkit_view(), "[window.scrollX, window.scrollY]", -1, kViewScriptWorld, nullptr, scripts_.get(),
       +[](GObject *source, GAsyncResult *result, gpointer data) {
         std::unique_ptr<Reload> reload(static_cast<Reload *>(data));
-        GError *failure = nullptr;
+        GErrorOwner error;
         GObjectOwner<JSCValue> position(
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &failure));
-        const GErrorOwner error(failure);
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, GErrorOut(error)));
         if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
         std::optional<ScrollPosition> where;
         if (position && jsc_value_is_array(position.get())) {
