@@ -5,10 +5,10 @@
 namespace sorvane::platform {
 
 bool is_folder(const std::filesystem::path &path, FolderLinks links) {
+  namespace fs = std::filesystem;
   std::error_code error;
-  const std::filesystem::file_status status =
-      links == FolderLinks::follow ? std::filesystem::status(path, error) : std::filesystem::symlink_status(path, error);
-  return std::filesystem::is_directory(status);
+  const fs::file_status status = links == FolderLinks::follow ? fs::status(path, error) : fs::symlink_status(path, error);
+  return fs::is_directory(status);
 }
 
 }  // namespace sorvane::platform
