@@ -1,5 +1,7 @@
 #include "tintara/child_process.hpp"
 
+#include "platform/fd_owner.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,35 +20,11 @@ namespace sorvane::tintara {
 
 namespace {
 
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(Fd &&other) noexcept : fd_(other.release()) {}
-  Fd &operator=(Fd &&other) noexcept {
-    if (this != &other) reset(other.release());
-    return *this;
-  }
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
+using platform::FdOwner;
 
 struct Channel {
-  Fd parent;
-  Fd child;
+  FdOwner parent;
+  FdOwner child;
 };
 
 // Standard input is a socket pair rather than a pipe: send() with MSG_NOSIGNAL
@@ -122,7 +100,7 @@ int remaining_ms(Clock::time_point deadline) {
 }
 
 // Returns false when the time limit ran out first.
-bool exchange(Fd &input, const std::string &data, Fd &out, Fd &err, ChildResult &result,
+bool exchange(FdOwner &input, const std::string &data, FdOwner &out, FdOwner &err, ChildResult &result,
               Clock::time_point deadline) {
   size_t written = 0;
   if (data.empty()) input.reset();
@@ -130,7 +108,7 @@ bool exchange(Fd &input, const std::string &data, Fd &out, Fd &err, ChildResult 
   while (input || out || err) {
     pollfd fds[3];
     nfds_t count = 0;
-    auto watch = [&](Fd &fd, short events) {
+    auto watch = [&](FdOwner &fd, short events) {
       if (fd) fds[count++] = pollfd{fd.get(), events, 0};
     };
     watch(input, POLLOUT);
@@ -147,7 +125,7 @@ bool exchange(Fd &input, const std::string &data, Fd &out, Fd &err, ChildResult 
         if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == data.size()) input.reset();
         continue;
       }
-      Fd &source = (out && fds[i].fd == out.get()) ? out : err;
+      FdOwner &source = (out && fds[i].fd == out.get()) ? out : err;
       std::string &sink = (&source == &out) ? result.out : result.err;
       ssize_t n = ::read(source.get(), buffer, sizeof buffer);
       if (n > 0) {
