@@ -1,9 +1,9 @@
 #include "tintara/definition_state.hpp"
 
+#include "platform/files/regular_file.hpp"
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/lua_sandbox.hpp"
 #include "tintara/side_by_side.hpp"
-#include "tintara/text.hpp"
 
 #include <functional>
 #include <map>
@@ -41,7 +41,7 @@ bool has_nested_sections(const std::string &file) {
 // A file that cannot be read, run or compiled counts as the worst case.
 DefinitionState examine(const std::string &file) {
   std::string text, error;
-  if (!read_regular_file(file, kLargestDefinition, text, error)) return DefinitionState::nested;
+  if (!platform::read_regular_file(file, kLargestDefinition, text, error)) return DefinitionState::nested;
   if (has_nested_sections(file)) return DefinitionState::nested;
   const std::optional<bool> keeps = chunk_functions_keep_state(text);
   if (!keeps) return DefinitionState::nested;
@@ -67,7 +67,7 @@ std::optional<DefinitionState> remembered(const std::string &file, const std::st
 // be taken for the file it replaced.
 std::string definition_identity(const std::string &file) {
   std::string text, error;
-  if (!read_regular_file(file, kLargestDefinition, text, error)) return file;
+  if (!platform::read_regular_file(file, kLargestDefinition, text, error)) return file;
   return file + '\n' + std::to_string(text.size()) + '\n' + std::to_string(std::hash<std::string>{}(text));
 }
 

@@ -1,12 +1,12 @@
 #include "tintara/fragment_batch.hpp"
 
+#include "platform/files/regular_file.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/definition_state.hpp"
 #include "tintara/engine.hpp"
 #include "tintara/kept_fragments.hpp"
 #include "tintara/side_by_side.hpp"
-#include "tintara/text.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +32,7 @@ constexpr std::size_t kCodeBudget = KeptFragments::kMemoryBound / 8;
 
 std::optional<std::string> read_file(const std::string &path) {
   std::string text, error;
-  if (!read_regular_file(path, KeptFragments::kMemoryBound, text, error)) return std::nullopt;
+  if (!platform::read_regular_file(path, KeptFragments::kMemoryBound, text, error)) return std::nullopt;
   return text;
 }
 
@@ -175,7 +175,8 @@ bool make_fresh_data(const std::string &data, const Job &job) {
     if (::symlink(job.definition.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) return false;
     mapping += "{ Lang=\"" + syntax + "\", Extensions={\"" + syntax + "\"} },\n";
   }
-  return write_regular_file(data + "/filetypes.conf", mapping + "}\n");
+  std::string error;
+  return platform::write_regular_file(data + "/filetypes.conf", mapping + "}\n", 0600, error);
 }
 
 // Writes the job's files, runs the engine over them and reads what it made.
@@ -195,9 +196,10 @@ void run_job(const std::string &folder, const std::vector<std::string> &options,
   argv.push_back("-d");
   argv.push_back(own);
   std::vector<std::string> names;
+  std::string error;
   for (const auto &[number, code] : job.files) {
     names.push_back(job.kind == RunKind::fresh ? input_name(number) + "." + fresh_syntax(number) : input_name(number));
-    if (!write_regular_file(own + "/" + names.back(), *code)) return;
+    if (!platform::write_regular_file(own + "/" + names.back(), *code, 0600, error)) return;
     argv.push_back(names.back());
   }
   job.succeeded = engine::run_in(own, argv, group_time_limit(job.files.size())).succeeded();

@@ -1,5 +1,6 @@
 #include "tintara/process_folder.hpp"
 
+#include "platform/files/folder.hpp"
 #include "tintara/folder_removal.hpp"
 
 #include <climits>
@@ -7,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sorvane::tintara {
@@ -43,11 +43,6 @@ void take_ending_signals() {
   }
 }
 
-bool is_folder(const std::string &path) {
-  struct stat info {};
-  return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string temporary_root() {
   const char *root = std::getenv("TMPDIR");
   return (root != nullptr && *root == '/') ? root : "/tmp";
@@ -65,7 +60,7 @@ class ProcessFolder {
   const std::string &path() {
     std::lock_guard lock(mutex_);
     // A cleaner of the temporary folder may remove it under a long-lived process.
-    if (owner_ != ::getpid() || !is_folder(path_)) make();
+    if (owner_ != ::getpid() || !platform::is_folder(path_, platform::FolderLinks::refuse)) make();
     return path_;
   }
 

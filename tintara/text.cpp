@@ -2,11 +2,6 @@
 
 #include "tintara/tintara.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,51 +23,6 @@ std::string ascii_lower(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return lowered;
-}
-
-bool read_regular_file(const std::string &path, std::size_t limit, std::string &text, std::string &error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat status {};
-  bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-  if (!ok) error = "cannot read " + path + ": not a regular file";
-  if (ok && static_cast<std::size_t>(status.st_size) > limit) {
-    error = "cannot read " + path + ": larger than " + std::to_string(limit) + " bytes";
-    ok = false;
-  }
-  char buffer[65536];
-  while (ok) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      if (got < 0) error = "cannot read " + path + ": " + std::strerror(errno);
-      ok = got == 0;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > limit) {
-      error = "cannot read " + path + ": larger than " + std::to_string(limit) + " bytes";
-      ok = false;
-    }
-  }
-  ::close(fd);
-  return ok;
-}
-
-bool write_regular_file(const std::string &path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t written = 0; ok && written < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) written += static_cast<std::size_t>(n);
-  }
-  return ::close(fd) == 0 && ok;
 }
 
 }  // namespace sorvane::tintara
