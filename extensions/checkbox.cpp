@@ -1,5 +1,7 @@
 #include "extensions/checkbox.h"
 
+#include "extensions/cmark_hooks.hpp"
+
 #include <cmark-gfm.h>
 #include <cmark-gfm/chunk.h>
 #include <cmark-gfm/node.h>
@@ -109,11 +111,11 @@ extern "C" int cmark_node_get_checkbox_length(cmark_node *node) {
 
 extern "C" cmark_syntax_extension *create_checkbox_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("checkbox");
-  cmark_syntax_extension_set_get_type_string_func(extension, get_type_string);
-  cmark_syntax_extension_set_can_contain_func(extension, can_contain);
-  cmark_syntax_extension_set_opaque_free_func(extension, opaque_free);
-  cmark_syntax_extension_set_html_render_func(extension, html_render);
-  cmark_syntax_extension_set_match_inline_func(extension, match);
+  cmark_syntax_extension_set_get_type_string_func(extension, sorvane::extensions::cmark_hook<get_type_string>);
+  cmark_syntax_extension_set_can_contain_func(extension, sorvane::extensions::cmark_hook<can_contain>);
+  cmark_syntax_extension_set_opaque_free_func(extension, sorvane::extensions::cmark_hook<opaque_free>);
+  cmark_syntax_extension_set_html_render_func(extension, sorvane::extensions::cmark_hook<html_render>);
+  cmark_syntax_extension_set_match_inline_func(extension, sorvane::extensions::cmark_hook<match>);
   cmark_syntax_extension_set_special_inline_chars(extension, special_characters());
   CMARK_NODE_CHECKBOX = cmark_syntax_extension_add_node(1);
   return extension;

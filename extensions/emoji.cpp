@@ -1,5 +1,6 @@
 #include "extensions/emoji.h"
 
+#include "extensions/cmark_hooks.hpp"
 #include "extensions/dangerous_url.hpp"
 #include "extensions/emoji_table.h"
 #include "extensions/html_render_helpers.h"
@@ -159,8 +160,8 @@ extern "C" bool cmark_syntax_extension_emoji_get_use_characters(cmark_syntax_ext
 extern "C" cmark_syntax_extension *create_emoji_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("emoji");
   cmark_syntax_extension_set_private(extension, init_settings(), release_settings);
-  cmark_syntax_extension_set_html_render_func(extension, html_render);
-  cmark_syntax_extension_set_match_inline_func(extension, match);
+  cmark_syntax_extension_set_html_render_func(extension, sorvane::extensions::cmark_hook<html_render>);
+  cmark_syntax_extension_set_match_inline_func(extension, sorvane::extensions::cmark_hook<match>);
   cmark_syntax_extension_set_special_inline_chars(
       extension, cmark_llist_append(allocator(), nullptr, reinterpret_cast<void *>(static_cast<std::uintptr_t>(':'))));
   return extension;

@@ -1,6 +1,7 @@
 #include "extensions/heads.h"
 
 #include "extensions/block_walk.hpp"
+#include "extensions/cmark_hooks.hpp"
 #include "extensions/heads_utils.h"
 #include "extensions/html_render_helpers.h"
 #include "extensions/text_consolidation.hpp"
@@ -60,7 +61,7 @@ void html_render(cmark_syntax_extension * /*extension*/, cmark_html_renderer *re
 extern "C" cmark_syntax_extension *create_heads_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("heads");
   sorvane::extensions::merges_text_nodes(extension);
-  cmark_syntax_extension_set_postprocess_func(extension, postprocess);
-  cmark_syntax_extension_set_html_render_func(extension, html_render);
+  cmark_syntax_extension_set_postprocess_func(extension, sorvane::extensions::cmark_hook<postprocess>);
+  cmark_syntax_extension_set_html_render_func(extension, sorvane::extensions::cmark_hook<html_render>);
   return extension;
 }

@@ -1,6 +1,7 @@
 #include "extensions/html_renderer.h"
 
 #include "extensions/block_walk.hpp"
+#include "extensions/cmark_hooks.hpp"
 #include "extensions/cmark_owners.hpp"
 #include "extensions/dangerous_url.hpp"
 #include "extensions/html_render_helpers.h"
@@ -434,9 +435,13 @@ class HtmlRenderer {
 
 }  // namespace
 
+// Called for cmark-gfm's own renderer, from C as well: a render that throws
+// gives no HTML, as the library's renderer does when it fails.
 extern "C" char *sorvane_render_html_with_mem(cmark_node *root, int options, cmark_llist *extensions, cmark_mem *mem) {
-  HtmlRenderer renderer(mem, options, extensions);
-  return renderer.render(root);
+  return sorvane::platform::at_c_boundary(sorvane::extensions::hook_log(), "The HTML rendering", nullptr, [&] {
+    HtmlRenderer renderer(mem, options, extensions);
+    return renderer.render(root);
+  });
 }
 
 extern "C" char *sorvane_render_html(cmark_node *root, int options, cmark_llist *extensions) {

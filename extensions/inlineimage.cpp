@@ -1,5 +1,6 @@
 #include "extensions/inlineimage.h"
 
+#include "extensions/cmark_hooks.hpp"
 #include "extensions/cmark_owners.hpp"
 #include "extensions/inlineimage_data_url.hpp"
 #include "extensions/inlineimage_pass.hpp"
@@ -125,7 +126,7 @@ extern "C" cmark_syntax_extension *create_inlineimage_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("inlineimage");
   sorvane::extensions::merges_text_nodes(extension);
   cmark_syntax_extension_set_private(extension, init_settings(), release_settings);
-  cmark_syntax_extension_set_postprocess_func(extension, postprocess);
+  cmark_syntax_extension_set_postprocess_func(extension, sorvane::extensions::cmark_hook<postprocess>);
   return extension;
 }
 

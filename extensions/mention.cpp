@@ -1,5 +1,7 @@
 #include "extensions/mention.h"
 
+#include "extensions/cmark_hooks.hpp"
+
 #include <cmark-gfm.h>
 #include <cmark-gfm/chunk.h>
 #include <cmark-gfm/node.h>
@@ -125,11 +127,11 @@ extern "C" const char *cmark_node_get_mention_login(cmark_node *node) {
 
 extern "C" cmark_syntax_extension *create_mention_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("mention");
-  cmark_syntax_extension_set_get_type_string_func(extension, get_type_string);
-  cmark_syntax_extension_set_can_contain_func(extension, can_contain);
-  cmark_syntax_extension_set_opaque_free_func(extension, opaque_free);
-  cmark_syntax_extension_set_html_render_func(extension, html_render);
-  cmark_syntax_extension_set_match_inline_func(extension, match);
+  cmark_syntax_extension_set_get_type_string_func(extension, sorvane::extensions::cmark_hook<get_type_string>);
+  cmark_syntax_extension_set_can_contain_func(extension, sorvane::extensions::cmark_hook<can_contain>);
+  cmark_syntax_extension_set_opaque_free_func(extension, sorvane::extensions::cmark_hook<opaque_free>);
+  cmark_syntax_extension_set_html_render_func(extension, sorvane::extensions::cmark_hook<html_render>);
+  cmark_syntax_extension_set_match_inline_func(extension, sorvane::extensions::cmark_hook<match>);
   CMARK_NODE_MENTION = cmark_syntax_extension_add_node(1);
   cmark_mem *mem = cmark_get_default_mem_allocator();
   cmark_syntax_extension_set_special_inline_chars(extension, cmark_llist_append(mem, nullptr, reinterpret_cast<void *>(static_cast<std::uintptr_t>('@'))));

@@ -1,5 +1,6 @@
 #include "extensions/registration.h"
 
+#include "extensions/cmark_hooks.hpp"
 #include "extensions/core_extensions.h"
 #include "extensions/emoji.h"
 #include "extensions/heads.h"
@@ -43,7 +44,7 @@ int core_extensions_registration(cmark_plugin *plugin) {
 extern "C" void sorvane_core_extensions_ensure_registered(void) {
   static int registered = 0;
   if (registered == 0) {
-    cmark_register_plugin(core_extensions_registration);
+    cmark_register_plugin(sorvane::extensions::cmark_hook<core_extensions_registration>);
     registered = 1;
   }
 }

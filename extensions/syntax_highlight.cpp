@@ -2,6 +2,7 @@
 #include "platform/heap_text.hpp"
 
 #include "extensions/block_walk.hpp"
+#include "extensions/cmark_hooks.hpp"
 #include "extensions/code_block_batch.hpp"
 #include "extensions/highlight_font.hpp"
 #include "extensions/html_render_helpers.h"
@@ -107,8 +108,8 @@ extern "C" cmark_syntax_extension *create_syntaxhighlight_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("syntaxhighlight");
   merges_text_nodes(extension);
   ensure_settings(extension);
-  cmark_syntax_extension_set_html_render_func(extension, html_render);
-  cmark_syntax_extension_set_postprocess_func(extension, postprocess);
+  cmark_syntax_extension_set_html_render_func(extension, sorvane::extensions::cmark_hook<html_render>);
+  cmark_syntax_extension_set_postprocess_func(extension, sorvane::extensions::cmark_hook<postprocess>);
   return extension;
 }
 

@@ -1,6 +1,7 @@
 #include "preview/about_window.hpp"
 
 #include "platform/bundle/bundle.hpp"
+#include "platform/c_boundary.hpp"
 #include "platform/glib_owners.hpp"
 #include "platform/product.h"
 #include "platform/webview/gtk_web_view.hpp"
@@ -160,17 +161,25 @@ gboolean AboutWindowController::on_credits_policy(WebKitWebView *, WebKitPolicyD
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   using platform::webview::NavigationType;
-  const platform::webview::NavigationAction action =
-      platform::webview::navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  // The credits themselves, loaded without a base.
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && action.navigationType == NavigationType::other &&
-      action.requestURL == "about:blank") {
+  // Whether the navigation shows the credits themselves, loaded without a
+  // base; any other is refused, and a link the user followed opens outside.
+  auto shows_credits = [&] {
+    const platform::webview::NavigationAction action =
+        platform::webview::navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && action.navigationType == NavigationType::other &&
+        action.requestURL == "about:blank") {
+      return true;
+    }
+    if (action.navigationType == NavigationType::linkActivated && action.user_gesture && action.requestURL)
+      static_cast<AboutWindowController *>(self)->open_link(*action.requestURL);
+    return false;
+  };
+  // A navigation that could not be judged is refused.
+  if (platform::at_c_boundary(platform::callback_log(), "The About window's navigation", false, shows_credits)) {
     webkit_policy_decision_use(decision);
-    return TRUE;
+  } else {
+    webkit_policy_decision_ignore(decision);
   }
-  webkit_policy_decision_ignore(decision);
-  if (action.navigationType == NavigationType::linkActivated && action.user_gesture && action.requestURL)
-    static_cast<AboutWindowController *>(self)->open_link(*action.requestURL);
   return TRUE;
 }
 

@@ -1,4 +1,5 @@
 #include "rendering/image_callbacks.hpp"
+#include "platform/c_boundary.hpp"
 #include "platform/heap_text.hpp"
 
 #include "rendering/gumbo_owner.hpp"
@@ -155,22 +156,19 @@ std::optional<std::filesystem::path> bundled_magic_database() {
 
 }  // namespace
 
+// Without a type the image keeps its source.
 char *mimeTypeCallback(const char *path, void * /*context*/) {
-  try {
+  return platform::at_c_boundary(OSLog::rendering(), "The MIME type of an image file", nullptr, [&] {
     const std::optional<std::filesystem::path> database = bundled_magic_database();
     return magic_get_mime_by_file(path, database ? database->c_str() : nullptr);
-  } catch (const std::exception &) {
-    return nullptr;  // no type: the image keeps its source
-  }
+  });
 }
 
 char *mime_type_of_bytes_callback(const char * /*path*/, const unsigned char *bytes, size_t length, void * /*context*/) {
-  try {
+  return platform::at_c_boundary(OSLog::rendering(), "The MIME type of an image", nullptr, [&] {
     const std::optional<std::filesystem::path> database = bundled_magic_database();
     return magic_get_mime_by_buffer(bytes, length, database ? database->c_str() : nullptr);
-  } catch (const std::exception &) {
-    return nullptr;
-  }
+  });
 }
 
 void unsafeHTMLProcessorCallback(cmark_syntax_extension * /*extension*/, const char *html,
@@ -178,14 +176,16 @@ void unsafeHTMLProcessorCallback(cmark_syntax_extension * /*extension*/, const c
   if (html == nullptr) {
     return;
   }
-  try {
-    const std::optional<std::string> result = rewritten(html, workingDirectory);
-    if (result && out != nullptr) {
-      *out = ::strdup(result->c_str());
+  platform::at_c_boundary(OSLog::rendering(), "The rewriting of raw HTML", [&] {
+    try {
+      const std::optional<std::string> result = rewritten(html, workingDirectory);
+      if (result && out != nullptr) {
+        *out = ::strdup(result->c_str());
+      }
+    } catch (const std::exception &error) {
+      OSLog::rendering().error("Error parsing html: %{public}@!", error.what());
     }
-  } catch (const std::exception &error) {
-    OSLog::rendering().error("Error parsing html: %{public}@!", error.what());
-  }
+  });
 }
 
 }  // namespace sorvane::rendering

@@ -1,6 +1,8 @@
 #include "tintara/definition_state.hpp"
 
+#include "platform/c_boundary.hpp"
 #include "platform/files/regular_file.hpp"
+#include "tintara/library_log.hpp"
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/lua_sandbox.hpp"
 #include "tintara/side_by_side.hpp"
@@ -86,8 +88,12 @@ std::vector<DefinitionState> definition_states(const std::vector<std::pair<std::
       unknown.push_back(i);
     }
   }
-  for_each_side_by_side(unknown.size(), workers,
-                        [&](std::size_t i) { states[unknown[i]] = examine(files[unknown[i]].first); });
+  // A definition that cannot be examined (out of memory, say) counts as the worst case.
+  for_each_side_by_side(unknown.size(), workers, [&](std::size_t i) noexcept {
+    states[unknown[i]] = platform::at_c_boundary(library_log(), "The examination of a definition",
+                                                 DefinitionState::nested,
+                                                 [&] { return examine(files[unknown[i]].first); });
+  });
   for (const std::size_t i : unknown) verdicts()[files[i].first] = Verdict{files[i].second, states[i]};
   return states;
 }

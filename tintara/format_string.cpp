@@ -2,6 +2,7 @@
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/engine_errors.hpp"
+#include "tintara/entries.hpp"
 #include "tintara/generator.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/text.hpp"
@@ -19,7 +20,8 @@ char *fail(int *exit) {
 
 }  // namespace
 
-extern "C" char *highlight_format_string2(const char *code, const char *language, int *exit, int fragment) {
+char *sorvane::tintara::entries::highlight_format_string2(const char *code, const char *language, int *exit,
+                                                          int fragment) {
   int ignored_status = 0;
   if (exit == nullptr) exit = &ignored_status;
   sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
@@ -59,10 +61,10 @@ extern "C" char *highlight_format_string2(const char *code, const char *language
   return fail(exit);
 }
 
-extern "C" void highlight_format_string(const char *code, const char *language, void *context,
-                                        HFormatStringCallback callback, int fragment) {
+void sorvane::tintara::entries::highlight_format_string(const char *code, const char *language, void *context,
+                                                       HFormatStringCallback callback, int fragment) {
   int status = 0;
-  char *html = highlight_format_string2(code, language, &status, fragment);
+  char *html = ::highlight_format_string2(code, language, &status, fragment);
   if (callback != nullptr) callback(context, html, status);
   std::free(html);
 }

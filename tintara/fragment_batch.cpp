@@ -209,7 +209,7 @@ void run_job(const std::string &folder, const std::vector<std::string> &options,
 
 void run_side_by_side(const std::string &folder, const std::vector<std::string> &options, std::vector<Job> &jobs,
                       std::size_t workers) {
-  for_each_side_by_side(jobs.size(), workers, [&](std::size_t i) {
+  for_each_side_by_side(jobs.size(), workers, [&](std::size_t i) noexcept {
     try {
       run_job(folder, options, jobs[i]);
     } catch (const std::exception &) {

@@ -27,8 +27,8 @@ TINTARA_EXPORT char *magic_get_mime_by_file(const char *path, const char *magic_
  * that the file need not be read again. */
 TINTARA_EXPORT char *magic_get_mime_by_buffer(const void *bytes, size_t length, const char *magic_database);
 
-/* The detector's language name for the code, "" when it cannot tell; never
- * NULL. */
+/* The detector's language name for the code, "" when it cannot tell; NULL
+ * only when memory runs out. */
 TINTARA_EXPORT char *detector_guess_language(const char *code);
 
 /* A read-only view of bytes: no terminating NUL, capacity equal to length. */

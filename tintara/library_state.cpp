@@ -2,6 +2,7 @@
 #include "platform/files/canonical_path.hpp"
 #include "platform/product.h"
 #include "tintara/data_dir.hpp"
+#include "tintara/entries.hpp"
 #include "tintara/generator.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/text.hpp"
@@ -36,7 +37,7 @@ namespace {
 
 using sorvane::tintara::generator;
 
-extern "C" void highlight_init(const char *path) {
+void sorvane::tintara::entries::highlight_init(const char *path) {
   if (path == nullptr) return;
   const std::optional<std::string> resolved = sorvane::platform::canonical_path(path);
   if (!resolved) return;  // a folder that cannot be resolved adds nothing
@@ -47,9 +48,9 @@ extern "C" void highlight_init(const char *path) {
   sorvane::tintara::data_dir().load_file_type_config("filetypes");
 }
 
-extern "C" void highlight_release_generator(void) { generator().reset(); }
+void sorvane::tintara::entries::highlight_release_generator() { generator().reset(); }
 
-extern "C" int highlight_init_generator(void) {
+int sorvane::tintara::entries::highlight_init_generator() {
   highlight_release_generator();
   sorvane::tintara::library_log().debug("Init generator.");
   auto fresh = std::make_unique<sorvane::tintara::Generator>();
@@ -60,33 +61,35 @@ extern "C" int highlight_init_generator(void) {
   return 0;
 }
 
-extern "C" char *highlight_get_current_font(void) {
+char *sorvane::tintara::entries::highlight_get_current_font() {
   return generator() ? sorvane::tintara::copy_to_c(generator()->base_font) : nullptr;
 }
 
-extern "C" void highlight_set_current_font_size(const char *size) {
+void sorvane::tintara::entries::highlight_set_current_font_size(const char *size) {
   if (generator() && size != nullptr) generator()->base_font_size = size;
 }
 
-extern "C" void highlight_set_current_font(const char *font, const char *size) {
+void sorvane::tintara::entries::highlight_set_current_font(const char *font, const char *size) {
   if (!generator() || font == nullptr) return;
   generator()->base_font = font;
   if (size != nullptr) highlight_set_current_font_size(size);
 }
 
-extern "C" char *highlight_get_current_font_size(void) {
+char *sorvane::tintara::entries::highlight_get_current_font_size() {
   return generator() ? sorvane::tintara::copy_to_c(generator()->base_font_size) : nullptr;
 }
 
-extern "C" int highlight_get_print_line_numbers(void) { return generator() && generator()->line_numbers ? 1 : 0; }
+int sorvane::tintara::entries::highlight_get_print_line_numbers() {
+  return generator() && generator()->line_numbers ? 1 : 0;
+}
 
-extern "C" void highlight_set_print_line_numbers(int on) {
+void sorvane::tintara::entries::highlight_set_print_line_numbers(int on) {
   if (!generator()) return;
   generator()->line_numbers = on > 0;
   generator()->line_number_start = 1;
 }
 
-extern "C" void highlight_set_formatting_mode(int line_length, int tab_spaces) {
+void sorvane::tintara::entries::highlight_set_formatting_mode(int line_length, int tab_spaces) {
   if (!generator()) return;
   sorvane::tintara::Generator &g = *generator();
   sorvane::tintara::WrapMode mode =

@@ -1,5 +1,6 @@
 // magic_guess_language: libmagic's description of a code fragment mapped to
 // the engine's language names.
+#include "tintara/entries.hpp"
 #include "tintara/guessing.h"
 #include "tintara/magic_cookie.hpp"
 
@@ -60,7 +61,7 @@ std::string_view language_for_description(std::string_view description) {
 }  // namespace
 }  // namespace sorvane::tintara
 
-extern "C" char *magic_guess_language(const char *code, const char *magic_database) {
+char *sorvane::tintara::entries::magic_guess_language(const char *code, const char *magic_database) {
   using namespace sorvane::tintara;
   if (code == nullptr) return nullptr;
   const std::optional<std::string> description = ask_magic(

@@ -1,5 +1,6 @@
 // magic_get_mime_by_file and magic_get_mime_by_buffer: the MIME type of a
 // file by its content.
+#include "tintara/entries.hpp"
 #include "tintara/guessing.h"
 #include "tintara/library_log.hpp"
 #include "tintara/magic_cookie.hpp"
@@ -48,14 +49,15 @@ std::size_t examined_length(magic_t cookie, std::size_t length) {
 }  // namespace
 }  // namespace sorvane::tintara
 
-extern "C" char *magic_get_mime_by_file(const char *path, const char *magic_database) {
+char *sorvane::tintara::entries::magic_get_mime_by_file(const char *path, const char *magic_database) {
   using namespace sorvane::tintara;
   if (path == nullptr) return nullptr;
   return media_type_or_null(
       ask_magic(kMimeFlags, magic_database, [path](magic_t cookie) { return magic_file(cookie, path); }));
 }
 
-extern "C" char *magic_get_mime_by_buffer(const void *bytes, size_t length, const char *magic_database) {
+char *sorvane::tintara::entries::magic_get_mime_by_buffer(const void *bytes, size_t length,
+                                                          const char *magic_database) {
   using namespace sorvane::tintara;
   if (bytes == nullptr && length > 0) return nullptr;
   return media_type_or_null(ask_magic(kMimeFlags, magic_database, [bytes, length](magic_t cookie) {

@@ -2,6 +2,7 @@
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/definition_state.hpp"
+#include "tintara/entries.hpp"
 #include "tintara/fragment_batch.hpp"
 #include "tintara/kept_fragments.hpp"
 #include "tintara/text.hpp"
@@ -42,7 +43,7 @@ char *kept_fragment(const char *code, const char *language) {
 
 // Colouring ahead only saves formatting calls: whatever goes wrong here, out of
 // memory included, leaves the fragments to them.
-extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t count) {
+void sorvane::tintara::entries::highlight_prepare_fragments(const HFragment *fragments, size_t count) {
   if (fragments == nullptr || count == 0 || !sorvane::tintara::batching_enabled()) return;
   try {
     prepare(fragments, count);
@@ -51,7 +52,7 @@ extern "C" void highlight_prepare_fragments(const HFragment *fragments, size_t c
   }
 }
 
-extern "C" char *highlight_kept_fragment(const char *code, const char *language) {
+char *sorvane::tintara::entries::highlight_kept_fragment(const char *code, const char *language) {
   if (!sorvane::tintara::batching_enabled() || !sorvane::tintara::generator()) return nullptr;
   try {
     return kept_fragment(code, language);

@@ -1,3 +1,4 @@
+#include "tintara/entries.hpp"
 #include "tintara/text.hpp"
 
 #include "tintara/tintara.h"
@@ -27,7 +28,7 @@ std::string ascii_lower(std::string_view text) {
 
 }  // namespace sorvane::tintara
 
-extern "C" bool endsWith(const char *text, const char *suffix) {
+bool sorvane::tintara::entries::endsWith(const char *text, const char *suffix) {
   if (text == nullptr || suffix == nullptr) return false;
   return sorvane::tintara::ends_with(text, suffix);
 }

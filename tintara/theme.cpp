@@ -5,6 +5,7 @@
 #include "tintara/data_dir.hpp"
 #include "tintara/engine_errors.hpp"
 #include "tintara/engine_theme.hpp"
+#include "tintara/entries.hpp"
 #include "tintara/generator.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/lua_sandbox.hpp"
@@ -216,7 +217,7 @@ bool style_definition(const sorvane::tintara::Generator &generator, std::string 
 
 }  // namespace
 
-extern "C" int highlight_set_current_theme(const char *name_or_path) {
+int sorvane::tintara::entries::highlight_set_current_theme(const char *name_or_path) {
   if (name_or_path == nullptr || *name_or_path == '\0') return 1;
   std::string path = theme_path_for(name_or_path);
   sorvane::tintara::Generator *generator = sorvane::tintara::generator_on_demand();
@@ -232,11 +233,11 @@ extern "C" int highlight_set_current_theme(const char *name_or_path) {
   return 1;
 }
 
-extern "C" const char *highlight_get_current_theme(void) {
+const char *sorvane::tintara::entries::highlight_get_current_theme() {
   return sorvane::tintara::generator() ? sorvane::tintara::generator()->theme_name.c_str() : nullptr;
 }
 
-extern "C" char *highlight_format_style2(int *exit, const char *background) {
+char *sorvane::tintara::entries::highlight_format_style2(int *exit, const char *background) {
   int ignored_status = 0;
   if (exit == nullptr) exit = &ignored_status;
   *exit = 1;
@@ -251,9 +252,10 @@ extern "C" char *highlight_format_style2(int *exit, const char *background) {
   return copy;
 }
 
-extern "C" void highlight_format_style(void *context, HFormatStyleCallback callback, const char *background) {
+void sorvane::tintara::entries::highlight_format_style(void *context, HFormatStyleCallback callback,
+                                                      const char *background) {
   int status = 0;
-  char *style = highlight_format_style2(&status, background);
+  char *style = ::highlight_format_style2(&status, background);
   if (callback != nullptr) callback(context, style, status);
   std::free(style);
 }

@@ -1,6 +1,7 @@
 // highlight_list_themes2: every theme file of the themes folder and its
 // subfolders as HThemeInfo entries, in byte order of their paths.
 #include "platform/c_owner.hpp"
+#include "tintara/entries.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/theme_paths.hpp"
 #include "tintara/theme_reader.hpp"
@@ -102,7 +103,8 @@ int list_themes(HThemeInfo ***list, int *count) {
 }  // namespace
 }  // namespace sorvane::tintara
 
-extern "C" int highlight_list_themes2(HThemeInfo ***list, int *count, HThemeInfoListReleaseFunc *release) {
+int sorvane::tintara::entries::highlight_list_themes2(HThemeInfo ***list, int *count,
+                                                     HThemeInfoListReleaseFunc *release) {
   if (list != nullptr) *list = nullptr;
   if (count != nullptr) *count = 0;
   if (release != nullptr) *release = sorvane::tintara::release_theme_info_list;
@@ -110,11 +112,11 @@ extern "C" int highlight_list_themes2(HThemeInfo ***list, int *count, HThemeInfo
   return sorvane::tintara::list_themes(list, count);
 }
 
-extern "C" int highlight_list_themes(void *context, HThemeListCallback callback) {
+int sorvane::tintara::entries::highlight_list_themes(void *context, HThemeListCallback callback) {
   HThemeInfo **list = nullptr;
   int count = 0;
   HThemeInfoListReleaseFunc release = nullptr;
-  const int status = highlight_list_themes2(&list, &count, &release);
+  const int status = ::highlight_list_themes2(&list, &count, &release);
   if (callback != nullptr) callback(context, list, count, status);
   if (release != nullptr) release(list, count);
   return status;

@@ -1,7 +1,9 @@
 // highlight_get_theme2: one theme file, found by name or path, run in a Lua
 // state of its own and read into an HTheme record.
 #include "platform/files/canonical_path.hpp"
+#include "tintara/entries.hpp"
 #include "tintara/library_log.hpp"
+#include "tintara/theme_colour.hpp"
 #include "tintara/theme_paths.hpp"
 #include "tintara/theme_reader.hpp"
 #include "tintara/theme_records.hpp"
@@ -47,7 +49,9 @@ bool parse_theme_property(ThemeScript &script, const std::string &what, Property
   if (script.push_field("Colour")) {
     std::string colour;
     if (!script.pop_text(what + ".Colour", colour, error)) return false;
-    property->color = ::strdup(colour.c_str());
+    // Colour texts reach the page's style sheet as they are: any other text
+    // would add rules or markup of its own, so it counts as no colour.
+    if (is_theme_colour(colour)) property->color = ::strdup(colour.c_str());
   }
   return tri_state(script, "Bold", what, property->bold, error) &&
          tri_state(script, "Italic", what, property->italic, error) &&
@@ -150,17 +154,18 @@ HTheme *read_theme(const std::string &name_or_path) {
 
 }  // namespace sorvane::tintara
 
-extern "C" HTheme *highlight_get_theme2(const char *name_or_path, int *status, HThemeReleaseFunc *release) {
+HTheme *sorvane::tintara::entries::highlight_get_theme2(const char *name_or_path, int *status,
+                                                       HThemeReleaseFunc *release) {
   if (release != nullptr) *release = sorvane::tintara::release_theme;
   HTheme *theme = name_or_path != nullptr ? sorvane::tintara::read_theme(name_or_path) : nullptr;
   if (status != nullptr) *status = theme != nullptr ? 0 : 1;
   return theme;
 }
 
-extern "C" int highlight_get_theme(const char *name_or_path, void *context, HThemeCallback callback) {
+int sorvane::tintara::entries::highlight_get_theme(const char *name_or_path, void *context, HThemeCallback callback) {
   int status = 0;
   HThemeReleaseFunc release = nullptr;
-  HTheme *theme = highlight_get_theme2(name_or_path, &status, &release);
+  HTheme *theme = ::highlight_get_theme2(name_or_path, &status, &release);
   if (callback != nullptr) callback(context, theme, status);
   if (release != nullptr) release(theme);
   return status;

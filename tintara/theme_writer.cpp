@@ -1,5 +1,6 @@
 // highlight_save_theme: an HTheme record as a theme file, byte for byte in the
 // layout that the engine and the theme reader both load.
+#include "tintara/entries.hpp"
 #include "tintara/theme_records.hpp"
 #include "tintara/theme_text.hpp"
 #include "tintara/themes.h"
@@ -111,7 +112,7 @@ std::string theme_file_text(const HTheme &theme, ThemeText form) {
 
 }  // namespace sorvane::tintara
 
-extern "C" int highlight_save_theme(const char *path, const HTheme *theme) {
+int sorvane::tintara::entries::highlight_save_theme(const char *path, const HTheme *theme) {
   if (path == nullptr || theme == nullptr) return 1;
   const std::string text = sorvane::tintara::theme_file_text(*theme, sorvane::tintara::ThemeText::complete);
   std::FILE *file = std::fopen(path, "wb");

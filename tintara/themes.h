@@ -17,7 +17,10 @@
 extern "C" {
 #endif
 
-/* One style. The flags are tri-state: negative absent, 0 false, else true. */
+/* One style. color is the theme's colour text when it is "#rgb", "#rrggbb"
+ * or a CSS colour name, NULL when the theme gives none or anything else (the
+ * text goes into style sheets as it is). The flags are tri-state: negative
+ * absent, 0 false, else true. */
 typedef struct HThemeProperty {
   char *color;
   int32_t bold;

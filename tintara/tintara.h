@@ -28,7 +28,15 @@ TINTARA_EXPORT extern bool formattingEnabled;
 /* --- Library state and generator settings --- */
 
 /* Adds the resolved data folder to the search list (once) and reads the
- * file-type mapping "filetypes.conf" of the search list. */
+ * file-type mapping "filetypes.conf" of the search list.
+ *
+ * The folder to pass is the application's own highlighting data folder, the
+ * one in the installed application folder that `pkg-config
+ * --variable=highlightdatadir tintara` names: its filetypes.conf maps the
+ * names that documents write on code fences ("rust", "golang", ...) to the
+ * engine's language definitions. With the engine's own folder
+ * (/usr/share/highlight) such names find no definition and the code stays
+ * plain. */
 TINTARA_EXPORT void highlight_init(const char *path);
 
 /* Replaces the generator by a new one with the fixed settings. 0, or 1 when

@@ -1,5 +1,6 @@
 // Version and contact texts of the engine, and the banner of the linked Lua.
 #include "tintara/engine.hpp"
+#include "tintara/entries.hpp"
 #include "tintara/pattern.hpp"
 #include "tintara/text.hpp"
 #include "tintara/tintara.h"
@@ -43,10 +44,10 @@ const std::string &engine_website() {
 
 }  // namespace
 
-extern "C" char *get_highlight_version(void) { return sorvane::tintara::copy_to_c(engine_version()); }
+char *sorvane::tintara::entries::get_highlight_version() { return sorvane::tintara::copy_to_c(engine_version()); }
 
-extern "C" char *get_highlight_website(void) { return sorvane::tintara::copy_to_c(engine_website()); }
+char *sorvane::tintara::entries::get_highlight_website() { return sorvane::tintara::copy_to_c(engine_website()); }
 
-extern "C" char *get_highlight_email(void) { return sorvane::tintara::copy_to_c(engine_email()); }
+char *sorvane::tintara::entries::get_highlight_email() { return sorvane::tintara::copy_to_c(engine_email()); }
 
-extern "C" const char *get_lua_info(void) { return LUA_COPYRIGHT; }
+const char *sorvane::tintara::entries::get_lua_info() { return LUA_COPYRIGHT; }

@@ -1,5 +1,7 @@
 #include "platform/dispatch/main_queue.hpp"
 
+#include "platform/c_boundary.hpp"
+
 #include <glib.h>
 
 #include <memory>
@@ -9,7 +11,7 @@ namespace sorvane::platform::dispatch {
 namespace {
 
 gboolean run_once(gpointer data) {
-  (*static_cast<Task *>(data))();
+  at_c_boundary(callback_log(), "A task of the main queue", [data] { (*static_cast<Task *>(data))(); });
   return G_SOURCE_REMOVE;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/filemonitor/file_monitor.hpp"
 
+#include "platform/c_boundary.hpp"
 #include "platform/glib_owners.hpp"
 
 #include <gio/gio.h>
@@ -77,8 +78,10 @@ struct FileMonitor::State {
     auto *self = static_cast<State *>(data);
     self->pending = nullptr;
     // The handler may destroy the monitor; nothing of it is touched after.
-    Handler handler = self->handler;
-    handler();
+    at_c_boundary(callback_log(), "A file monitor's handler", [self] {
+      Handler handler = self->handler;
+      handler();
+    });
     return G_SOURCE_REMOVE;
   }
 };

@@ -1,5 +1,6 @@
 #include "platform/webview/gtk_web_view.hpp"
 
+#include "platform/c_boundary.hpp"
 #include "platform/webview/web_context.hpp"
 
 #include <cmath>
@@ -216,21 +217,25 @@ void GtkWebView::on_load_changed(WebKitWebView *, WebKitLoadEvent event, gpointe
   // WebKit ends a failed load with "finished" too; its owner has already
   // heard of the failure and must not hear of a success.
   if (event == WEBKIT_LOAD_FINISHED && !self.load_failed_) {
-    self.restore_scroll_position();
-    self.finished();
+    at_c_boundary(callback_log(), "A web view's end of load", [&self] {
+      self.restore_scroll_position();
+      self.finished();
+    });
   }
 }
 
 gboolean GtkWebView::on_load_failed(WebKitWebView *, WebKitLoadEvent, gchar *, GError *error, gpointer data) {
   auto &self = *static_cast<GtkWebView *>(data);
   self.load_failed_ = true;
-  LoadError failure;
-  if (error != nullptr) {
-    failure.domain = g_quark_to_string(error->domain);
-    failure.code = error->code;
-    failure.description = error->message != nullptr ? error->message : "";
-  }
-  self.failed(failure);
+  at_c_boundary(callback_log(), "A web view's failed load", [&self, error] {
+    LoadError failure;
+    if (error != nullptr) {
+      failure.domain = g_quark_to_string(error->domain);
+      failure.code = error->code;
+      failure.description = error->message != nullptr ? error->message : "";
+    }
+    self.failed(failure);
+  });
   return FALSE;
 }
 
@@ -243,8 +248,13 @@ gboolean GtkWebView::on_decide_policy(WebKitWebView *, WebKitPolicyDecision *dec
     return FALSE;
   auto delegate = self.navigation_delegate_.lock();
   if (!delegate) return FALSE;
-  const NavigationAction action = navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  delegate->webViewDecidePolicy(self, action, decision_handler(decision));
+  // A navigation that could not be judged is refused.
+  const bool decided = at_c_boundary(callback_log(), "A web view's navigation decision", false, [&] {
+    const NavigationAction action = navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    delegate->webViewDecidePolicy(self, action, decision_handler(decision));
+    return true;
+  });
+  if (!decided) webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/xpc/listener.hpp"
 
+#include "platform/c_boundary.hpp"
 #include "platform/glib_owners.hpp"
 #include "platform/xpc/session_bus.hpp"
 
@@ -39,18 +40,16 @@ struct Listener::Callbacks {
   static GDBusInterfaceInfo **introspect(GDBusConnection *, const gchar *sender, const gchar *, const gchar *node,
                                          gpointer data) {
     auto *listener = static_cast<Listener *>(data);
-    std::vector<GDBusInterfaceInfo *> infos;
-    try {
-      if (node == nullptr && sender != nullptr) {
-        Connection *connection = listener->connection_for(sender);
-        const Interface *interface = connection != nullptr ? connection->served_interface() : nullptr;
-        if (interface != nullptr) infos.push_back(g_dbus_interface_info_ref(interface->info()));
-      }
-    } catch (const std::exception &) {
-      // Nothing is exported to a peer the delegate failed on.
-    }
-    auto **result = g_new0(GDBusInterfaceInfo *, infos.size() + 1);
-    for (std::size_t i = 0; i < infos.size(); ++i) result[i] = infos[i];
+    // Nothing is exported to a peer the delegate failed on.
+    GDBusInterfaceInfo *info =
+        at_c_boundary(callback_log(), "The service's introspection", nullptr, [&]() -> GDBusInterfaceInfo * {
+          if (node != nullptr || sender == nullptr) return nullptr;
+          Connection *connection = listener->connection_for(sender);
+          const Interface *interface = connection != nullptr ? connection->served_interface() : nullptr;
+          return interface != nullptr ? interface->info() : nullptr;
+        });
+    auto **result = g_new0(GDBusInterfaceInfo *, 2);
+    if (info != nullptr) result[0] = g_dbus_interface_info_ref(info);
     return result;
   }
 
@@ -66,16 +65,15 @@ struct Listener::Callbacks {
                           gpointer data) {
     auto *listener = static_cast<Listener *>(data);
     Reply reply(invocation);
-    try {
+    // An unanswered Reply answers with an error as it goes.
+    at_c_boundary(callback_log(), "A call of the service", [&] {
       Connection *connection = sender != nullptr ? listener->connection_for(sender) : nullptr;
       if (connection == nullptr) {
         reply.return_error("org.freedesktop.DBus.Error.AccessDenied", "The service refused this connection");
       } else {
         connection->handle(interface_name, method, parameters, std::move(reply));
       }
-    } catch (const std::exception &) {
-      // An unanswered Reply answers with an error as it goes.
-    }
+    });
     listener->restart_idle_timer();
   }
 
@@ -83,7 +81,9 @@ struct Listener::Callbacks {
                                  GVariant *parameters, gpointer data) {
     const gchar *name = nullptr, *old_owner = nullptr, *new_owner = nullptr;
     g_variant_get(parameters, "(&s&s&s)", &name, &old_owner, &new_owner);
-    if (name[0] == ':' && new_owner[0] == '\0') static_cast<Listener *>(data)->peer_left(name);
+    if (name[0] != ':' || new_owner[0] != '\0') return;
+    at_c_boundary(callback_log(), "The service's farewell to a peer",
+                  [&] { static_cast<Listener *>(data)->peer_left(name); });
   }
 
   static void bus_closed(GDBusConnection *, gboolean, GError *, gpointer data) {

@@ -75,18 +75,27 @@ TEST_F(PipelineTest, PageOfHighlightedSource) {
   EXPECT_NE(html.find("background-color: #eeeeee;"), std::string::npos);
 }
 
-TEST_F(PipelineTest, PageOfHighlightedSourceWithoutCanvas) {
-  settings().renderAsCode = true;
-  settings().syntaxThemeLight = (std::filesystem::path(SORVANE_TEST_FIXTURES) / "pipeline" / "no-canvas.theme").string();
-  settings().syntaxFontFamily = "Fira Code";
-  std::string html = page("code.md", settings().render(std::string("# T\n"), "code.md", Appearance::light, "/tmp"));
-  std::string blocks = style_blocks(html);
-  // The engine needs a canvas, so the source is coloured with the fallback
-  // theme; the page finds no canvas colour in the theme file either way.
-  EXPECT_NE(blocks.find("Acid"), std::string::npos) << blocks;
-  EXPECT_FALSE(std::regex_search(blocks, std::regex("background-color:#[a-f0-9]{6};"))) << blocks;
-  EXPECT_NE(blocks.find("\npre.hl { white-space: pre; }\n:root {\n--code-font: \"Fira Code\""), std::string::npos)
-      << blocks;
+TEST_F(PipelineTest, PageOfHighlightedSourceWithoutCanvasColour) {
+  struct Case {
+    const char *theme_file, *theme_name;
+  };
+  // Without a canvas the engine refuses the theme and the source is coloured
+  // with the fallback; a canvas colour that is no colour counts as none, and
+  // the theme colours the source. The page finds no canvas colour either way.
+  for (const Case &c : {Case{"no-canvas.theme", "Acid"}, Case{"hostile-canvas.theme", "Plain with a hostile canvas"}}) {
+    SCOPED_TRACE(c.theme_file);
+    settings().renderAsCode = true;
+    settings().syntaxThemeLight = (std::filesystem::path(SORVANE_TEST_FIXTURES) / "pipeline" / c.theme_file).string();
+    settings().syntaxFontFamily = "Fira Code";
+    std::string html = page("code.md", settings().render(std::string("# T\n"), "code.md", Appearance::light, "/tmp"));
+    std::string blocks = style_blocks(html);
+    EXPECT_NE(blocks.find(c.theme_name), std::string::npos) << blocks;
+    EXPECT_FALSE(std::regex_search(blocks, std::regex("background-color:#[a-f0-9]{6};"))) << blocks;
+    EXPECT_NE(blocks.find("\npre.hl { white-space: pre; }\n:root {\n--code-font: \"Fira Code\""), std::string::npos)
+        << blocks;
+    EXPECT_EQ(html.find("<script"), std::string::npos) << html;
+    EXPECT_EQ(html.find("alert"), std::string::npos) << html;
+  }
 }
 
 TEST_F(PipelineTest, PageStyleBlocks) {

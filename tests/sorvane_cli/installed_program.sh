@@ -46,6 +46,13 @@ run_client() {
 }
 cc "${strict_c[@]}" "${cflags[@]}" -o "$work/c_client" "$client" "${libs[@]}"
 run_client "$work/c_client" || { echo "the C client built through pkg-config fails"; exit 1; }
+# The data folder that tintara.pc names is the installed application's: a
+# fence name such as "rust" is coloured through it.
+data_dir=$(pkg-config --variable=highlightdatadir tintara)
+[ -f "$data_dir/filetypes.conf" ] || { echo "highlightdatadir names no folder with filetypes.conf: $data_dir"; exit 1; }
+cc "${strict_c[@]}" "${cflags[@]}" -o "$work/app_data_client" "$source_dir/tests/tintara/app_data_client.c" "${libs[@]}"
+env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$work/app_data_client" "$data_dir" >/dev/null ||
+  { echo "the C client does not colour rust through highlightdatadir"; exit 1; }
 
 mkdir "$work/consumer"
 cat >"$work/consumer/CMakeLists.txt" <<EOF

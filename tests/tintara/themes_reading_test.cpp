@@ -216,3 +216,25 @@ TEST(ThemesReading, ThemesOfTheDataFolderAreStandardAndBase16OnesBoth) {
   ASSERT_EQ(outside.status, 0);
   EXPECT_EQ(outside.theme->standard, 0);
 }
+
+TEST(ThemesReading, OnlyColoursReadAsColours) {
+  struct Case {
+    const char *written, *read;
+  };
+  ScratchFolder scratch;
+  for (const Case &c : {Case{"#abc", "#abc"}, Case{"#A0b1C2", "#A0b1C2"}, Case{"RebeccaPurple", "RebeccaPurple"},
+                        Case{"red", "red"}, Case{"#fff;}</style><script>alert(1)</script><style>", "<none>"},
+                        Case{"red;}", "<none>"}, Case{"#abcd", "<none>"}, Case{"#12345g", "<none>"},
+                        Case{" #123456", "<none>"}, Case{"rgb(1, 2, 3)", "<none>"}, Case{"notacolour", "<none>"},
+                        Case{"", "<none>"}}) {
+    SCOPED_TRACE(c.written);
+    scratch.write("colours.theme", std::string("Canvas = { Colour = [[") + c.written + "]], Bold = true }\n" +
+                                       "Keywords = { { Colour = [[" + c.written + "]] } }\n");
+    ReadTheme theme(scratch.file("colours.theme"));
+    ASSERT_EQ(theme.status, 0);
+    EXPECT_EQ(colour(theme.theme->canvas), c.read);
+    EXPECT_EQ(theme.theme->canvas->bold, 1);
+    ASSERT_EQ(theme.theme->keywords_count, 1);
+    EXPECT_EQ(colour(theme.theme->keywords[0]), c.read);
+  }
+}

@@ -102,7 +102,7 @@ TEST(ThemesWriting, WriteAndReadBackGiveTheSameTheme) {
   owned.theme->appearance = 7;
   owned.theme->string = style("#a68500\x02" "3", 0, 1, -1);
   owned.theme->line_num = style(nullptr, -1, -1, 1);
-  owned.keywords({style("#1", 1, -1, -1), style("#2", -1, 0, -1), nullptr});
+  owned.keywords({style("#111", 1, -1, -1), style("#2", -1, 0, -1), nullptr});
   ASSERT_EQ(highlight_save_theme(path.c_str(), owned.theme), 0);
   ReadBack back(path);
   ASSERT_EQ(back.status, 0) << read_file(path);
@@ -110,7 +110,7 @@ TEST(ThemesWriting, WriteAndReadBackGiveTheSameTheme) {
   EXPECT_STREQ(back.theme->name, "round trip");
   EXPECT_EQ(back.theme->appearance, 2);
   ASSERT_NE(back.theme->string, nullptr);
-  EXPECT_STREQ(back.theme->string->color, "#a68500\x02" "3");
+  EXPECT_EQ(back.theme->string->color, nullptr) << "a colour text that is no colour reads back as none";
   EXPECT_EQ(back.theme->string->bold, 0);
   EXPECT_EQ(back.theme->string->italic, 1);
   EXPECT_EQ(back.theme->string->underline, -1);
@@ -118,7 +118,8 @@ TEST(ThemesWriting, WriteAndReadBackGiveTheSameTheme) {
   EXPECT_EQ(back.theme->line_num->underline, 1);
   EXPECT_EQ(back.theme->canvas, nullptr);
   ASSERT_EQ(back.theme->keywords_count, 2) << "the NULL last entry leaves a comma that Lua accepts";
-  EXPECT_STREQ(back.theme->keywords[0]->color, "#1");
+  EXPECT_STREQ(back.theme->keywords[0]->color, "#111");
+  EXPECT_EQ(back.theme->keywords[1]->color, nullptr);
   EXPECT_EQ(back.theme->keywords[1]->italic, 0);
 }
 

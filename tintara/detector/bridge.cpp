@@ -1,5 +1,6 @@
 #include "tintara/detector/bridge.hpp"
 
+#include "tintara/entries.hpp"
 #include "tintara/guessing.h"
 
 #include <cstdlib>
@@ -48,12 +49,12 @@ void install_content_strategy(Detector &detector, bool &initialized) {
 
 }  // namespace sorvane::tintara::detector
 
-extern "C" void initDetectorEngine(void) {
+void sorvane::tintara::entries::initDetectorEngine() {
   using namespace sorvane::tintara::detector;
   install_content_strategy(shared_detector(), engine_initialized());
 }
 
-extern "C" char *guessWithDetector(TintaraByteView code) {
+char *sorvane::tintara::entries::guessWithDetector(TintaraByteView code) {
   using namespace sorvane::tintara::detector;
   const std::size_t length = code.data != nullptr && code.length > 0 ? static_cast<std::size_t>(code.length) : 0;
   const std::string_view content(code.data, length);
@@ -61,9 +62,9 @@ extern "C" char *guessWithDetector(TintaraByteView code) {
   return ::strndup(language.data(), language.size());
 }
 
-extern "C" char *detector_guess_language(const char *code) {
+char *sorvane::tintara::entries::detector_guess_language(const char *code) {
   initDetectorEngine();
   const TintaraByteView view{code, code != nullptr ? static_cast<int64_t>(std::strlen(code)) : 0,
                              code != nullptr ? static_cast<int64_t>(std::strlen(code)) : 0};
-  return guessWithDetector(view);
+  return entries::guessWithDetector(view);
 }
