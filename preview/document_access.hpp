@@ -19,10 +19,6 @@ class UnreadableDocument : public std::runtime_error {
 // opened for reading.
 void ensure_readable(const std::filesystem::path &file);
 
-// The Markdown file of a text bundle: "text.md", or "text.markdown" when there
-// is no "text.md".
-std::filesystem::path text_bundle_source(const std::filesystem::path &bundle);
-
 // The files whose contents make the preview of `url`: the file itself, or
 // both names a text bundle's text may have.
 std::vector<std::filesystem::path> document_files(const std::filesystem::path &url);
