@@ -18,12 +18,14 @@
 // (bench/readme_fences/fences.jsonl, see collect.py there) holds the labelled
 // fences of real documents as they occur, the label hidden; a guess counts
 // when it leads to the language definition that the label leads to, as the
-// highlighting would take them.
+// highlighting would take them. C and C++ lead to one definition: the README
+// fences labelled with either are also counted by the detector's own name.
 #include "platform/heap_text.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/detector/detector.hpp"
 #include "tintara/guessing.h"
+#include "tintara/language_name.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +53,8 @@ struct Sample {
   std::string code;
   // The answer counts when it leads to `language` as a definition.
   bool by_definition = false;
+  // The label as the highlighting reads it ("c++" -> "cpp").
+  std::string label;
 };
 
 // The definition that a language name leads to, as the highlighting takes
@@ -79,7 +83,8 @@ void add_readme_fences(std::vector<Sample> &samples, const fs::path &file) {
     if (fence.is_discarded()) continue;
     const std::string definition = definition_of(application_data(), fence["label"].get<std::string>(), "");
     if (definition.empty()) continue;
-    samples.push_back({"README", definition, fence["source"].get<std::string>(), fence["code"].get<std::string>(), true});
+    samples.push_back({"README", definition, fence["source"].get<std::string>(), fence["code"].get<std::string>(), true,
+                       sorvane::tintara::normalise_language_name(fence["label"].get<std::string>())});
   }
 }
 
@@ -128,12 +133,12 @@ void add_files(std::vector<Sample> &samples, const std::string &language, const 
   std::sort(paths.begin(), paths.end());
   paths.erase(paths.begin(), paths.begin() + static_cast<long>(std::min(offset, paths.size())));
   if (paths.size() > limit) paths.resize(limit);
-  for (const auto &path : paths) samples.push_back({current_set, language, path.string(), cut(path)});
+  for (const auto &path : paths) samples.push_back({current_set, language, path.string(), cut(path), false, {}});
 }
 
 void add_file(std::vector<Sample> &samples, const std::string &language, const fs::path &path) {
   std::error_code error;
-  if (fs::is_regular_file(path, error)) samples.push_back({current_set, language, path.string(), first_lines(path)});
+  if (fs::is_regular_file(path, error)) samples.push_back({current_set, language, path.string(), first_lines(path), false, {}});
 }
 
 std::vector<Sample> collect(const fs::path &source) {
@@ -241,6 +246,12 @@ int main(int argc, char **argv) {
     Tally &tally = tallies[sample.language];
     ++tally.samples;
     tally.microseconds += std::chrono::duration<double, std::micro>(elapsed).count() / kRepeats;
+    if (sample.label == "c" || sample.label == "cpp") {
+      Tally &by_name = sets["README, C and C++ by name"][sample.label];
+      ++by_name.samples;
+      if (answer == sample.label) ++by_name.correct;
+      else ++by_name.wrong[answer.empty() ? "\"\"" : answer];
+    }
     if (sample.by_definition) answer = definition_of(application_data(), answer, sample.code);
     if (answer == sample.language) {
       ++tally.correct;
@@ -251,7 +262,7 @@ int main(int argc, char **argv) {
   }
 
   std::printf("first guess (loads the data): %.1f ms\n", load_ms);
-  for (const char *set : {"tuning", "held-out", "README"}) {
+  for (const char *set : {"tuning", "held-out", "README", "README, C and C++ by name"}) {
     std::printf("\n%s samples\n", set);
     report(sets[set]);
   }

@@ -7,6 +7,7 @@
 #include "platform/webview/gtk_web_view.hpp"
 #include "platform/webview/web_context.hpp"
 #include "preview/info_dictionary.hpp"
+#include "preview/readable_colour.hpp"
 #include "preview/window_shortcuts.hpp"
 
 #include <webkit2/webkit2.h>
@@ -70,17 +71,32 @@ std::string css_rgba(const GdkRGBA &c) {
   return text.get();
 }
 
+platform::colour::RGBA rgba(const GdkRGBA &c) { return {c.red, c.green, c.blue, c.alpha}; }
+
+GdkRGBA gdk_rgba(const platform::colour::RGBA &c) { return {c.red, c.green, c.blue, c.alpha}; }
+
+// The theme's colour of links in labels; themes give none to web views.
+GdkRGBA theme_link_colour() {
+  GdkRGBA link{0.1, 0.4, 0.8, 1};
+  const platform::GObjectOwner<GtkWidget> probe(g_object_ref_sink(gtk_label_new(nullptr)));
+  GtkStyleContext *style = gtk_widget_get_style_context(probe.get());
+  gtk_style_context_save(style);
+  gtk_style_context_set_state(style, GTK_STATE_FLAG_LINK);
+  gtk_style_context_get_color(style, GTK_STATE_FLAG_LINK, &link);
+  gtk_style_context_restore(style);
+  return link;
+}
+
 // The credits page leaves the view's margins and its links to the web view;
-// give them the theme's colours, so that they read in a dark theme too.
+// give them the theme's colours, the links made light enough to read on a
+// dark theme's background (a theme's own link colour may not be).
 void match_theme_colours(WebKitWebView *view) {
   GdkRGBA base{1, 1, 1, 1};
-  GdkRGBA link{0.1, 0.4, 0.8, 1};
   {
     const platform::GObjectOwner<GtkWidget> probe(g_object_ref_sink(gtk_text_view_new()));
-    GtkStyleContext *style = gtk_widget_get_style_context(probe.get());
-    gtk_style_context_lookup_color(style, "theme_base_color", &base);
-    gtk_style_context_lookup_color(style, "link_color", &link);
+    gtk_style_context_lookup_color(gtk_widget_get_style_context(probe.get()), "theme_base_color", &base);
   }
+  const GdkRGBA link = gdk_rgba(readable_on(rgba(theme_link_colour()), rgba(base)));
   webkit_web_view_set_background_color(view, &base);
   WebKitUserStyleSheet *sheet = webkit_user_style_sheet_new(
       ("a { color: " + css_rgba(link) + "; }").c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

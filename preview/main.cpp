@@ -5,6 +5,7 @@
 #include "platform/webview/gtk_toolkit.hpp"
 #include "preview/about_window.hpp"
 #include "preview/preview_window.hpp"
+#include "rendering/ending_signals.hpp"
 #include "rendering/settings.hpp"
 
 #include <gtk/gtk.h>
@@ -81,6 +82,7 @@ int write_data(const std::filesystem::path &file) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  rendering::remove_code_folder_on_ending_signals();
   const std::string first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
     std::cout << kUsage;

@@ -31,8 +31,11 @@ void PreviewViewController::webViewDidFinish(WebView &) {
 }
 
 void PreviewViewController::schedule_showing_web_view() {
-  environment_.main_queue->asyncAfter(kShowDelay, [self = shared_from_this()] {
-    if (self->web_view_) self->web_view_->setHidden(false);
+  // Weakly: a closed window's controller goes at once, not when the delay is
+  // over, and never outlives the settings it points at.
+  environment_.main_queue->asyncAfter(kShowDelay, [weak = weak_from_this()] {
+    const auto self = weak.lock();
+    if (self && self->web_view_) self->web_view_->setHidden(false);
   });
 }
 

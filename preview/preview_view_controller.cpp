@@ -133,7 +133,8 @@ std::optional<std::string> PreviewViewController::getBundleContents(const std::s
   return settings().getBundleContents(forResource, ofType);
 }
 
-void PreviewViewController::preparePreviewOfFile(const fs::path &url, CompletionHandler completionHandler) {
+void PreviewViewController::preparePreviewOfFile(const fs::path &named, CompletionHandler completionHandler) {
+  const fs::path url = absolute_document_path(named);
   // One request at a time: a request still loading is told it was replaced,
   // so that nobody waits for it for ever.
   if (handler_) complete_pending(cancelled_error());
@@ -198,7 +199,7 @@ void PreviewViewController::providePreview(const platform::quicklook::QLFilePrev
                                            ReplyHandler completionHandler) {
   using namespace platform::quicklook;
   settings().initFromDefaults();
-  auto page = page_or_error(request.fileURL());
+  auto page = page_or_error(absolute_document_path(request.fileURL()));
   if (const auto *error = std::get_if<Error>(&page)) {
     completionHandler(std::nullopt, *error);
     return;

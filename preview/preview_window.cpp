@@ -1,7 +1,6 @@
 #include "preview/preview_window.hpp"
 
 #include "platform/appearance/interface_style.hpp"
-#include "platform/notification/notification_center.hpp"
 #include "platform/product.h"
 #include "platform/webview/gtk_toolkit.hpp"
 #include "preview/document_access.hpp"
@@ -27,13 +26,16 @@ PreviewWindow::PreviewWindow(std::shared_ptr<PreviewViewController> controller) 
 }
 
 PreviewWindow::~PreviewWindow() {
-  if (follows_settings_) platform::DistributedNotificationCenter::defaultCenter().removeObserver(this);
+  if (follows_settings_) controller_->settings().remove_reload_observer(this);
   document_monitor_.reset();
+  style_monitor_.reset();
   if (window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
 }
 
-void PreviewWindow::preview_following(const std::filesystem::path &file,
+void PreviewWindow::preview_following(const std::filesystem::path &named,
                                       PreviewViewController::CompletionHandler report) {
+  // Before anything derives a folder from it: a bare file name has none.
+  const std::filesystem::path file = absolute_document_path(named);
   report_ = std::move(report);
   std::vector<std::filesystem::path> watched;
   for (const auto &source : document_files(file)) {
@@ -42,17 +44,21 @@ void PreviewWindow::preview_following(const std::filesystem::path &file,
     const auto real = std::filesystem::weakly_canonical(source, error);
     watched.push_back(error ? source : real);
   }
-  document_monitor_ = std::make_unique<platform::FileMonitor>(watched, [this] { refresh(); });
-  // The settings object reloads on the same notification, but in an order of
-  // its own: the window reloads before it renders.
+  // A save shows at once; the rest of its burst is one more render.
+  document_monitor_ = std::make_unique<platform::FileMonitor>(watched, [this] { refresh(); },
+                                                              platform::FileMonitor::kQuietTime,
+                                                              platform::FileMonitor::FirstChange::at_once);
+  // The settings reload themselves on a change; the page follows once they have.
   if (!follows_settings_) {
-    platform::DistributedNotificationCenter::defaultCenter().addObserver(
-        this, rendering::SorvaneSettingsUpdated, [this] {
-          controller_->settings().initFromDefaults();
-          refresh();
-        });
+    controller_->settings().add_reload_observer(this, [this] { refresh(); });
     follows_settings_ = true;
   }
+  // The page's colours follow the toolkit's dark preference, its code theme
+  // is chosen when it renders: both are made again.
+  style_monitor_ = std::make_unique<platform::InterfaceStyleMonitor>([this] {
+    follow_desktop_interface_style();
+    refresh();
+  });
   controller_->preparePreviewOfFile(file, report_);
 }
 

@@ -2,6 +2,7 @@
 // in a window, or writes a data-based one out.
 #pragma once
 
+#include "platform/appearance/style_monitor.hpp"
 #include "platform/filemonitor/file_monitor.hpp"
 #include "preview/preview_view_controller.hpp"
 
@@ -24,8 +25,8 @@ class PreviewWindow {
   PreviewWindow(const PreviewWindow &) = delete;
   PreviewWindow &operator=(const PreviewWindow &) = delete;
 
-  // Previews `file` and keeps the page in step with it and with the
-  // settings. `report` hears how the first request completed and how each
+  // Previews `file` and keeps the page in step with it, with the settings
+  // and with the interface style. `report` hears how the first request completed and how each
   // later render went.
   void preview_following(const std::filesystem::path &file, PreviewViewController::CompletionHandler report);
 
@@ -40,6 +41,7 @@ class PreviewWindow {
   GtkWindow *window_ = nullptr;
   PreviewViewController::CompletionHandler report_;
   std::unique_ptr<platform::FileMonitor> document_monitor_;
+  std::unique_ptr<platform::InterfaceStyleMonitor> style_monitor_;
   bool follows_settings_ = false;
 };
 

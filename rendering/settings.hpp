@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // libyaml's node tree, for the YAML header's conversion.
@@ -169,7 +171,13 @@ class Settings : public SettingsOptions {
   void startMonitorChange();
   // Ends every registration of this object.
   void stopMonitorChange();
+  // Reloads, then tells the reload observers.
   void handleSettingsChanged();
+  // Called after each reload that a change notification starts, on the
+  // monitoring thread: a view that shows the settings renders again without
+  // reading the stored settings a second time. One handler per observer.
+  void add_reload_observer(const void *observer, std::function<void()> handler);
+  void remove_reload_observer(const void *observer);
 
   // --- Resources. ---
   // The contents of the user's style sheet `customCSS`, or none.
@@ -228,6 +236,7 @@ class Settings : public SettingsOptions {
   std::optional<platform::Bundle> resource_bundle_;
   BodyRoad last_body_road_ = BodyRoad::none;
   bool isMonitoring = false;
+  std::vector<std::pair<const void *, std::function<void()>>> reload_observers_;
   // Left by startMonitorChange for the destructor, so that a program that never
   // monitors the settings links no notification code (nor GIO beneath it).
   void (*stop_monitoring_at_end_)(Settings &) = nullptr;

@@ -34,6 +34,20 @@ void Settings::stopMonitorChange() {
   platform::DistributedNotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void Settings::handleSettingsChanged() { initFromDefaults(); }
+void Settings::handleSettingsChanged() {
+  initFromDefaults();
+  // A copy: an observer may remove itself, or another one, while it runs.
+  const auto observers = reload_observers_;
+  for (const auto &[observer, handler] : observers) handler();
+}
+
+void Settings::add_reload_observer(const void *observer, std::function<void()> handler) {
+  remove_reload_observer(observer);
+  reload_observers_.emplace_back(observer, std::move(handler));
+}
+
+void Settings::remove_reload_observer(const void *observer) {
+  std::erase_if(reload_observers_, [observer](const auto &entry) { return entry.first == observer; });
+}
 
 }  // namespace sorvane::rendering

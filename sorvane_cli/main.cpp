@@ -1,4 +1,5 @@
 // sorvane_cli: renders Markdown files to complete HTML pages.
+#include "rendering/ending_signals.hpp"
 #include "rendering/settings.hpp"
 #include "sorvane_cli/arguments.hpp"
 #include "sorvane_cli/render_loop.hpp"
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv) {
   using namespace sorvane::cli;
+  sorvane::rendering::remove_code_folder_on_ending_signals();
   RunState state;
   const std::string argument0 = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   state.cliUrl = argument0.empty() ? std::filesystem::path("sorvane_cli") : file_url(argument0);

@@ -1,7 +1,7 @@
 #include "tintara/child_process.hpp"
 
 #include "platform/c_owner.hpp"
-#include "platform/fd_owner.hpp"
+#include "platform/file_descriptor.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,11 +21,11 @@ namespace sorvane::tintara {
 
 namespace {
 
-using platform::FdOwner;
+using Fd = sorvane::platform::FileDescriptor;
 
 struct Channel {
-  FdOwner parent;
-  FdOwner child;
+  Fd parent;
+  Fd child;
 };
 
 // Standard input is a socket pair rather than a pipe: send() with MSG_NOSIGNAL
@@ -66,29 +66,63 @@ bool reset_signals(SpawnAttributes &attributes) {
 
 using Clock = std::chrono::steady_clock;
 
-int remaining_ms(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left < 0 ? 0 : static_cast<int>(left);
-}
+// How often a child's progress is asked: the time limit of a step is kept to
+// within this.
+constexpr auto kProgressTick = std::chrono::milliseconds(20);
+
+// When the child is killed: the time limit after its start or its last step
+// of progress, but never past the request's end.
+class Deadline {
+ public:
+  explicit Deadline(const ChildRequest &request) : request_(request), step_start_(Clock::now()) { check(); }
+
+  // A step taken since the last check moves the limit on.
+  void check() {
+    if (!request_.progress) return;
+    if (const std::size_t steps = request_.progress(); steps > steps_) {
+      steps_ = steps;
+      step_start_ = Clock::now();
+    }
+  }
+  bool at_end_by() const { return request_.end_by - step_start_ <= request_.time_limit; }
+  Clock::time_point at() const { return at_end_by() ? request_.end_by : step_start_ + request_.time_limit; }
+  bool passed() const { return Clock::now() >= at(); }
+  // How long to wait for the child's outputs before looking again.
+  int wait_ms() const {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(at() - Clock::now());
+    if (request_.progress) left = std::min<std::chrono::milliseconds>(left, kProgressTick);
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+  }
+
+ private:
+  const ChildRequest &request_;
+  Clock::time_point step_start_;
+  std::size_t steps_ = 0;
+};
 
 // Returns false when the time limit ran out first.
-bool exchange(FdOwner &input, const std::string &data, FdOwner &out, FdOwner &err, ChildResult &result,
-              Clock::time_point deadline) {
+bool exchange(const ChildRequest &request, Fd &input, Fd &out, Fd &err, ChildResult &result, Deadline &deadline) {
+  const std::string &data = request.input;
   size_t written = 0;
   if (data.empty()) input.reset();
   char buffer[65536];
   while (input || out || err) {
     pollfd fds[3];
     nfds_t count = 0;
-    auto watch = [&](FdOwner &fd, short events) {
+    auto watch = [&](Fd &fd, short events) {
       if (fd) fds[count++] = pollfd{fd.get(), events, 0};
     };
     watch(input, POLLOUT);
     watch(out, POLLIN);
     watch(err, POLLIN);
-    int ready = ::poll(fds, count, remaining_ms(deadline));
+    int ready = ::poll(fds, count, deadline.wait_ms());
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (ready < 0) return false;
+    deadline.check();
+    if (ready == 0) {
+      if (deadline.passed()) return false;
+      continue;
+    }
     for (nfds_t i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
       if (input && fds[i].fd == input.get()) {
@@ -97,15 +131,19 @@ bool exchange(FdOwner &input, const std::string &data, FdOwner &out, FdOwner &er
         if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == data.size()) input.reset();
         continue;
       }
-      FdOwner &source = (out && fds[i].fd == out.get()) ? out : err;
-      std::string &sink = (&source == &out) ? result.out : result.err;
+      Fd &source = (out && fds[i].fd == out.get()) ? out : err;
       ssize_t n = ::read(source.get(), buffer, sizeof buffer);
       if (n > 0) {
-        sink.append(buffer, static_cast<size_t>(n));
+        if (&source == &err) {
+          result.err.append(buffer, static_cast<size_t>(n));
+        } else if (request.keep_output) {
+          result.out.append(buffer, static_cast<size_t>(n));
+        }
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         source.reset();
       }
     }
+    if (deadline.passed()) return false;
   }
   return true;
 }
@@ -122,8 +160,15 @@ void reap(pid_t pid, ChildResult &result) {
   record_status(status, result);
 }
 
+void stop(pid_t pid, ChildResult &result, const Deadline &deadline) {
+  result.timed_out = true;
+  result.hit_end_by = deadline.at_end_by();
+  ::kill(pid, SIGKILL);
+  reap(pid, result);
+}
+
 // A child may close its outputs and still not end: it gets until the deadline.
-void wait_for(pid_t pid, ChildResult &result, Clock::time_point deadline) {
+void wait_for(pid_t pid, ChildResult &result, Deadline &deadline) {
   auto pause = std::chrono::microseconds(200);
   while (true) {
     int status = 0;
@@ -133,13 +178,12 @@ void wait_for(pid_t pid, ChildResult &result, Clock::time_point deadline) {
       return;
     }
     if (done < 0 && errno != EINTR) return;
-    if (Clock::now() >= deadline) break;
+    deadline.check();
+    if (deadline.passed()) break;
     ::usleep(static_cast<useconds_t>(pause.count()));
     pause = std::min(pause * 2, std::chrono::microseconds(20'000));
   }
-  result.timed_out = true;
-  ::kill(pid, SIGKILL);
-  reap(pid, result);
+  stop(pid, result, deadline);
 }
 
 }  // namespace
@@ -185,11 +229,9 @@ ChildResult run_child(const ChildRequest &request) {
   set_nonblocking(out.parent.get());
   set_nonblocking(err.parent.get());
 
-  auto deadline = Clock::now() + request.time_limit;
-  if (!exchange(input.parent, request.input, out.parent, err.parent, result, deadline)) {
-    result.timed_out = true;
-    ::kill(pid, SIGKILL);
-    reap(pid, result);
+  Deadline deadline(request);
+  if (!exchange(request, input.parent, out.parent, err.parent, result, deadline)) {
+    stop(pid, result, deadline);
     return result;
   }
   wait_for(pid, result, deadline);

@@ -1,11 +1,11 @@
 #include "tintara/engine.hpp"
 
+#include "tintara/background_removal.hpp"
 #include "tintara/process_folder.hpp"
 
 #include <unistd.h>
 
 #include <cstdlib>
-#include <system_error>
 
 #ifndef SORVANE_HIGHLIGHT_PROGRAM
 #define SORVANE_HIGHLIGHT_PROGRAM "/usr/bin/highlight"
@@ -51,9 +51,7 @@ PrivateFolder::PrivateFolder() {
 }
 
 PrivateFolder::~PrivateFolder() {
-  if (path_.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  if (!path_.empty()) remove_folder_later(std::move(path_));
 }
 
 namespace engine {
@@ -76,16 +74,15 @@ void set_time_limit(std::chrono::milliseconds limit) { settings().time_limit = l
 
 namespace {
 
-ChildResult run_program(const std::string &folder, const std::vector<std::string> &options, const std::string &input,
-                        std::chrono::milliseconds limit) {
+ChildRequest request_of(const std::string &folder, const std::vector<std::string> &options, const std::string &input) {
   ChildRequest request;
   request.argv.reserve(options.size() + 1);
   request.argv.push_back(program());
   request.argv.insert(request.argv.end(), options.begin(), options.end());
   request.input = input;
   request.working_directory = folder;
-  request.time_limit = limit;
-  return run_child(request);
+  request.time_limit = time_limit();
+  return request;
 }
 
 }  // namespace
@@ -97,15 +94,19 @@ ChildResult run(const std::vector<std::string> &options, const std::string &inpu
   const std::string &folder = process_folder();
   if (folder.empty()) {
     ChildResult failed;
-    failed.error = "cannot make a temporary folder";
+    failed.error = process_folder_failure();
     return failed;
   }
-  return run_program(folder, options, input, time_limit());
+  return run_child(request_of(folder, options, input));
 }
 
-ChildResult run_in(const std::string &folder, const std::vector<std::string> &options,
-                   std::chrono::milliseconds limit) {
-  return run_program(folder, options, {}, limit);
+ChildResult run_for_files(const std::string &folder, const std::vector<std::string> &options, const std::string &input,
+                          const BlockTime &time) {
+  ChildRequest request = request_of(folder, options, input);
+  request.end_by = time.end_by;
+  request.progress = time.blocks_finished;
+  request.keep_output = false;
+  return run_child(request);
 }
 
 const std::string &version_text() {

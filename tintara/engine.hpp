@@ -6,14 +6,16 @@
 #include "tintara/child_process.hpp"
 
 #include <chrono>
-#include <filesystem>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace sorvane::tintara {
 
 // A folder of our own inside the library's folder of the process, removed
-// with its contents.
+// with its contents once it is no longer used (by a helper thread, off the
+// path of the call that made it).
 class PrivateFolder {
  public:
   PrivateFolder();
@@ -41,9 +43,19 @@ void set_time_limit(std::chrono::milliseconds limit);
 // Runs the program with the options (each one argv element) and the input.
 ChildResult run(const std::vector<std::string> &options, const std::string &input = {});
 
-// Runs the program without input in the given working folder, with its own time limit.
-ChildResult run_in(const std::string &folder, const std::vector<std::string> &options,
-                   std::chrono::milliseconds limit);
+// How long a run that colours blocks may take: the time limit for each
+// block, counted from the run's start or from the end of the block before, as
+// `blocks_finished` tells (none: the run is one block), never past `end_by`.
+struct BlockTime {
+  std::chrono::steady_clock::time_point end_by = std::chrono::steady_clock::time_point::max();
+  std::function<std::size_t()> blocks_finished;
+};
+
+// Runs the program with the input in the given working folder. Its results
+// are the files it writes: what it prints on standard output is dropped, so
+// that text a language definition prints never reaches a page.
+ChildResult run_for_files(const std::string &folder, const std::vector<std::string> &options, const std::string &input,
+                          const BlockTime &time);
 
 // The program's --version text, asked once.
 const std::string &version_text();

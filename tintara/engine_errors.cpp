@@ -20,7 +20,12 @@ std::string first_line_after(const std::string &err, const std::string &marker) 
 
 }  // namespace
 
+bool is_lua_error(const std::string &err) {
+  return err.find("terminate called after throwing an instance of 'Diluculum::") != std::string::npos;
+}
+
 std::string lua_error_text(const std::string &err) {
+  if (is_lua_error(err)) return first_line_after(err, "what():");
   std::string line = first_line_after(err, "Lua error (");
   std::string::size_type end = line.rfind(") in ");
   return trim(end == std::string::npos ? line : line.substr(0, end));

@@ -5,7 +5,11 @@
 
 namespace sorvane::tintara {
 
-// "Lua error ( <text> ) in <file>" -> "<text>"; empty when not such a message.
+// Whether the exception that aborted a run came from Lua: a definition's
+// function raised an error while it ran.
+bool is_lua_error(const std::string &err);
+// "Lua error ( <text> ) in <file>" -> "<text>", or the aborting Lua
+// exception's own text; empty when neither.
 std::string lua_error_text(const std::string &err);
 // The regular-expression library's message of an aborted run.
 std::string regex_error_text(const std::string &err);

@@ -43,7 +43,8 @@ std::shared_ptr<const EngineTheme> EngineTheme::of_text(const std::string &text,
   if (auto known = files.by_text[text].lock()) return known;
   std::string file = write_theme_file(files, text);
   if (file.empty()) {
-    error = "cannot write the theme into a temporary folder";
+    const std::string &folder = process_folder();
+    error = folder.empty() ? process_folder_failure() : "cannot write the theme into " + folder;
     return nullptr;
   }
   auto theme = std::make_shared<const EngineTheme>(text, std::move(file));

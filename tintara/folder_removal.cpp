@@ -1,6 +1,6 @@
 #include "tintara/folder_removal.hpp"
 
-#include "platform/fd_owner.hpp"
+#include "platform/file_descriptor.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -46,7 +46,7 @@ bool remove_entries(int folder, int depth) noexcept {
 
 // True when the folder is gone.
 bool remove_below(int parent, const char *name, int depth) noexcept {
-  if (const platform::FdOwner folder(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)); folder) {
+  if (const platform::FileDescriptor folder(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)); folder) {
     while (remove_entries(folder.get(), depth)) {
     }
   }

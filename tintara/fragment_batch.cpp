@@ -1,11 +1,13 @@
 #include "tintara/fragment_batch.hpp"
 
 #include "platform/files/regular_file.hpp"
+#include "tintara/background_removal.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/definition_state.hpp"
 #include "tintara/engine.hpp"
 #include "tintara/kept_fragments.hpp"
+#include "tintara/render_time.hpp"
 #include "tintara/side_by_side.hpp"
 
 #include <sys/stat.h>
@@ -40,17 +42,19 @@ std::optional<std::string> read_file(const std::string &path) {
 enum class RunKind {
   shared,  // one definition, loaded once for all of them
   fresh,   // the definition loaded afresh for each of them, through a name of its own
-  single,  // one fragment through standard input and output
+  single,  // one fragment through standard input, as a formatting call's
 };
 
-// One engine run: a definition and the fragments it colours, by file number.
+// One job of engine runs: a definition and the fragments it colours, by file
+// number. A job takes more than one run when the engine takes too long for
+// one of its fragments: the next run goes on after it.
 struct Job {
   RunKind kind = RunKind::shared;
   std::string definition;
   std::string identity;
   std::vector<std::pair<std::size_t, const std::string *>> files;
-  bool succeeded = false;
-  std::vector<std::optional<std::string>> fragments;  // by file, once the run succeeded
+  std::vector<std::optional<std::string>> fragments;  // by file: what a run that did not fail made
+  std::vector<bool> refused;                          // by file: the engine took too long for it
 };
 
 struct Group {
@@ -131,7 +135,7 @@ std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size
     const RunKind kind = run_kind(*state++);
     const std::size_t size = kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
-      Job job{kind, file, group.identity, {}, false, {}};
+      Job job{kind, file, group.identity, {}, {}, {}};
       for (std::size_t i = first; i < std::min(first + size, group.codes.size()); ++i)
         job.files.emplace_back(++number, group.codes[i]);
       jobs.push_back(std::move(job));
@@ -142,22 +146,7 @@ std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size
   return jobs;
 }
 
-std::chrono::milliseconds group_time_limit(std::size_t fragments) {
-  const auto single = engine::time_limit();
-  return single + single * static_cast<long>(fragments) / 50;
-}
-
 std::string input_name(std::size_t number) { return std::to_string(number); }
-
-// A single fragment goes through standard input and output, as a formatting
-// call's does.
-void run_single(const std::vector<std::string> &options, Job &job) {
-  std::vector<std::string> argv = options;
-  argv.push_back("--config-file=" + job.definition);
-  ChildResult run = engine::run(argv, *job.files.front().second);
-  job.succeeded = run.succeeded();
-  if (job.succeeded) job.fragments.push_back(std::move(run.out));
-}
 
 // The name a fragment of a fresh run gives its definition: a name of its own
 // makes the engine load the definition anew.
@@ -179,52 +168,138 @@ bool make_fresh_data(const std::string &data, const Job &job) {
   return platform::write_regular_file(data + "/filetypes.conf", mapping + "}\n", 0600, error);
 }
 
-// Writes the job's files, runs the engine over them and reads what it made.
-void run_job(const std::string &folder, const std::vector<std::string> &options, Job &job) {
-  if (job.kind == RunKind::single) return run_single(options, job);
-  // A folder per run: runs side by side would otherwise queue on one folder's lock.
-  const std::string own = folder + "/" + input_name(job.files.front().first);
-  if (::mkdir(own.c_str(), 0700) != 0) return;
-  std::vector<std::string> argv = options;
-  if (job.kind == RunKind::fresh) {
-    if (!make_fresh_data(own + "/data", job)) return;
-    argv.push_back("--data-dir=" + own + "/data");
-  } else {
-    argv.push_back("--config-file=" + job.definition);
+// A job's files in its own folder, and the options that make the engine
+// colour them, all but the inputs. A single fragment is the engine's input
+// and its output goes to a file named by an option.
+struct JobFiles {
+  std::string folder;
+  std::vector<std::string> options;
+  std::vector<std::string> inputs;   // by file, names in the folder; none for a single fragment
+  std::vector<std::string> outputs;  // by file, paths
+};
+
+bool write_job_files(const std::string &folder, const std::vector<std::string> &options, const Job &job,
+                     JobFiles &files) {
+  // A folder per job: runs side by side would otherwise queue on one folder's lock.
+  files.folder = folder + "/" + input_name(job.files.front().first);
+  if (::mkdir(files.folder.c_str(), 0700) != 0) return false;
+  files.options = options;
+  if (job.kind == RunKind::single) {
+    files.options.push_back("--config-file=" + job.definition);
+    files.outputs.push_back(files.folder + "/" + input_name(job.files.front().first) + ".html");
+    files.options.push_back("--output=" + files.outputs.back());
+    return true;
   }
-  argv.push_back("-q");
-  argv.push_back("-d");
-  argv.push_back(own);
-  std::vector<std::string> names;
+  if (job.kind == RunKind::fresh) {
+    if (!make_fresh_data(files.folder + "/data", job)) return false;
+    files.options.push_back("--data-dir=" + files.folder + "/data");
+  } else {
+    files.options.push_back("--config-file=" + job.definition);
+  }
+  files.options.insert(files.options.end(), {"-q", "-d", files.folder});
   std::string error;
   for (const auto &[number, code] : job.files) {
-    names.push_back(job.kind == RunKind::fresh ? input_name(number) + "." + fresh_syntax(number) : input_name(number));
-    if (!platform::write_regular_file(own + "/" + names.back(), *code, 0600, error)) return;
-    argv.push_back(names.back());
+    files.inputs.push_back(job.kind == RunKind::fresh ? input_name(number) + "." + fresh_syntax(number)
+                                                      : input_name(number));
+    files.outputs.push_back(files.folder + "/" + files.inputs.back() + ".html");
+    if (!platform::write_regular_file(files.folder + "/" + files.inputs.back(), *code, 0600, error)) return false;
   }
-  job.succeeded = engine::run_in(own, argv, group_time_limit(job.files.size())).succeeded();
-  if (!job.succeeded) return;
-  for (const std::string &name : names) job.fragments.push_back(read_file(own + "/" + name + ".html"));
+  return true;
 }
 
-void run_side_by_side(const std::string &folder, const std::vector<std::string> &options, std::vector<Job> &jobs,
-                      std::size_t workers) {
+bool exists(const std::string &path) { return ::access(path.c_str(), F_OK) == 0; }
+
+// The engine makes a fragment's output file when it begins the fragment and
+// takes the fragments in turn, so the output files tell how far a run got.
+// The engine gets one time limit for each fragment: from its start for the
+// first, which thus has the start-up time a single run has, and from the
+// output of the one before for the others.
+class RunProgress {
+ public:
+  RunProgress(const JobFiles &files, std::size_t first) : files_(files), first_(first), next_(first) {}
+  // The fragments begun.
+  std::size_t begun() {
+    while (next_ < files_.outputs.size() && exists(files_.outputs[next_])) ++next_;
+    return next_ - first_;
+  }
+  std::size_t finished() {
+    const std::size_t count = begun();
+    reported_ = count > 0 ? count - 1 : 0;
+    return reported_;
+  }
+  // The fragments finished as last told to the run's time limit: when it
+  // runs out, the next one is the one that took too long, whatever the engine
+  // began since.
+  std::size_t reported() const { return reported_; }
+
+ private:
+  const JobFiles &files_;
+  std::size_t first_;
+  std::size_t next_;
+  std::size_t reported_ = 0;
+};
+
+void read_fragments(const JobFiles &files, std::size_t first, std::size_t end, Job &job) {
+  for (std::size_t i = first; i < end; ++i) job.fragments[i] = read_file(files.outputs[i]);
+}
+
+// Runs the engine over the job's fragments from `first` on; the fragment to
+// go on with, or none when the job is over.
+std::optional<std::size_t> run_from(const JobFiles &files, std::size_t first, RenderTime::Clock::time_point end_by,
+                                    Job &job) {
+  std::vector<std::string> argv = files.options;
+  argv.insert(argv.end(), files.inputs.begin() + static_cast<std::ptrdiff_t>(first), files.inputs.end());
+  RunProgress progress(files, first);
+  engine::BlockTime time{end_by, {}};
+  if (!files.inputs.empty()) time.blocks_finished = [&progress] { return progress.finished(); };
+  static const std::string no_input;
+  const std::string &input = files.inputs.empty() ? *job.files.front().second : no_input;
+  const ChildResult run = engine::run_for_files(files.folder, argv, input, time);
+  if (run.succeeded()) {
+    read_fragments(files, first, files.outputs.size(), job);
+    return std::nullopt;
+  }
+  if (!run.timed_out) return std::nullopt;  // the fragments are left to their formatting calls
+  const std::size_t slow = first + progress.reported();
+  read_fragments(files, first, slow, job);
+  if (run.hit_end_by) return std::nullopt;  // the render's time is spent
+  job.refused[slow] = true;
+  if (slow + 1 >= files.outputs.size()) return std::nullopt;
+  return slow + 1;
+}
+
+void run_job(const std::string &folder, const std::vector<std::string> &options, RenderTime::Clock::time_point end_by,
+             Job &job) {
+  job.fragments.assign(job.files.size(), std::nullopt);
+  job.refused.assign(job.files.size(), false);
+  JobFiles files;
+  if (write_job_files(folder, options, job, files)) {
+    for (std::optional<std::size_t> next = 0; next;) next = run_from(files, *next, end_by, job);
+  }
+  // Emptied while the other jobs still run, and the page is made.
+  remove_folder_later(files.folder);
+}
+
+void run_side_by_side(const std::string &folder, const std::vector<std::string> &options,
+                      RenderTime::Clock::time_point end_by, std::vector<Job> &jobs, std::size_t workers) {
   for_each_side_by_side(jobs.size(), workers, [&](std::size_t i) noexcept {
     try {
-      run_job(folder, options, jobs[i]);
+      run_job(folder, options, end_by, jobs[i]);
     } catch (const std::exception &) {
       // Out of memory, say: the job's fragments are left to their formatting calls.
-      jobs[i].succeeded = false;
       jobs[i].fragments.clear();
+      jobs[i].refused.clear();
     }
   });
 }
 
+// Fragments the engine took too long for are refused for the render, so that
+// their formatting calls do not run them again.
 void keep_results(std::vector<Job> &jobs) {
   for (Job &job : jobs) {
-    if (!job.succeeded) continue;
-    for (std::size_t i = 0; i < job.files.size(); ++i) {
+    for (std::size_t i = 0; i < job.fragments.size(); ++i) {
       if (job.fragments[i]) kept_fragments().keep(job.identity, *job.files[i].second, std::move(*job.fragments[i]));
+      if (job.refused[i]) render_time().refuse(job.identity, *job.files[i].second);
     }
   }
 }
@@ -259,10 +334,13 @@ void colour_ahead(const Generator &generator, const std::vector<FragmentRequest>
   kept_fragments().settle(fragment_settings(generator));
   const std::size_t workers = worker_count();
   std::vector<Job> jobs = plan_jobs(group_requests(requests), workers);
-  if (jobs.empty()) return;
+  RenderTime &time = render_time();
+  if (jobs.empty() || time.spent()) return;
   PrivateFolder folder;
   if (!folder.ok()) return;
-  run_side_by_side(folder.path(), generator.formatting_options(true), jobs, workers);
+  const auto start = RenderTime::Clock::now();
+  run_side_by_side(folder.path(), generator.formatting_options(true), time.end_by(), jobs, workers);
+  time.charge(RenderTime::Clock::now() - start);
   keep_results(jobs);
 }
 

@@ -6,6 +6,10 @@
 #include <boost/xpressive/xpressive.hpp>
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace sorvane::tintara {
@@ -24,6 +28,40 @@ std::string reduce_brace_form(std::string name) {
 // patterns backtrack in time that grows with the square of the line.
 constexpr std::size_t kLongestFirstLine = 1024;
 
+// Compiling a pattern costs far more than matching one first line, and every
+// block of every page is tried against the same mapping: each pattern text is
+// compiled once per process. Kept by text rather than by table, so that a
+// mapping read again, or another data directory, finds its patterns too.
+class FirstLinePatterns {
+ public:
+  // The compiled pattern, none when the text does not compile. The pattern
+  // stays in place for the rest of the process.
+  const boost::xpressive::sregex *compiled(const std::string &pattern) {
+    const std::lock_guard lock(mutex_);
+    auto [entry, inserted] = by_text_.try_emplace(pattern);
+    if (inserted) entry->second = compile(pattern);
+    return entry->second ? &*entry->second : nullptr;
+  }
+
+ private:
+  static std::optional<boost::xpressive::sregex> compile(const std::string &pattern) {
+    try {
+      return boost::xpressive::sregex::compile(pattern);
+    } catch (const boost::xpressive::regex_error &) {
+      // A pattern of the data directory that does not compile decides nothing.
+      return std::nullopt;
+    }
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::optional<boost::xpressive::sregex>> by_text_;
+};
+
+FirstLinePatterns &first_line_patterns() {
+  static FirstLinePatterns patterns;
+  return patterns;
+}
+
 }  // namespace
 
 std::string normalise_language_name(std::string_view name) {
@@ -38,12 +76,8 @@ std::string analyzeFile(const DataDir &data, std::string_view code) {
   const std::string first_line(code.substr(0, code.find('\n')));
   if (first_line.size() > kLongestFirstLine) return {};
   for (const auto &[pattern, syntax] : data.first_line_table()) {
-    try {
-      boost::xpressive::sregex expression = boost::xpressive::sregex::compile(pattern);
-      if (boost::xpressive::regex_search(first_line, expression)) return syntax;
-    } catch (const boost::xpressive::regex_error &) {
-      // A pattern of the data directory that does not compile decides nothing.
-    }
+    const auto *expression = first_line_patterns().compiled(pattern);
+    if (expression != nullptr && boost::xpressive::regex_search(first_line, *expression)) return syntax;
   }
   return {};
 }

@@ -5,6 +5,7 @@
 #include "tintara/entries.hpp"
 #include "tintara/generator.hpp"
 #include "tintara/library_log.hpp"
+#include "tintara/render_time.hpp"
 #include "tintara/text.hpp"
 #include "tintara/tintara.h"
 
@@ -56,6 +57,8 @@ int sorvane::tintara::entries::highlight_init_generator() {
   auto fresh = std::make_unique<sorvane::tintara::Generator>();
   fresh->inline_css = inlineCSS;
   generator() = std::move(fresh);
+  // A new generator is a new render, with the whole of its engine time.
+  sorvane::tintara::render_time().start();
   // No indentation scheme is named, so the engine's reformatting stays off.
   formattingEnabled = false;
   return 0;

@@ -70,7 +70,12 @@ typedef void (*HFormatStringCallback)(void *context, const char *html, int statu
 
 /* Highlights code for a free-text language name. fragment non-zero: only the
  * coloured lines; 0: a complete HTML document. NULL with *exit = 1 on failure;
- * the HTML with *exit = 1 when the engine's syntax tests failed. */
+ * the HTML with *exit = 1 when the engine's syntax tests failed.
+ * Engine time: the engine gets 10 s for the code; code it took too long for
+ * fails at once for the rest of the generator's life. One generator (from one
+ * highlight_init_generator to the next: a document) spends at most 30 s in the
+ * engine, formatting and highlight_prepare_fragments together; after that every
+ * call fails, and the first one says so. Make a new generator per document. */
 TINTARA_EXPORT char *highlight_format_string2(const char *code, const char *language, int *exit, int fragment);
 /* The same, handing the result to callback, which must copy what it keeps. */
 TINTARA_EXPORT void highlight_format_string(const char *code, const char *language, void *context,
@@ -87,7 +92,10 @@ typedef struct HFragment {
  * the generator's current settings, in one engine run per language definition
  * (a run per fragment for definitions that carry state from one file into the
  * next), the runs side by side, and keeps them. A run that fails keeps nothing:
- * its fragments are left to highlight_format_string2. Does nothing when the
+ * its fragments are left to highlight_format_string2. Each fragment gets the
+ * engine's time limit, as in highlight_format_string2: one the engine does not
+ * finish in time is refused (its formatting call fails at once, with the
+ * message) and the run goes on with the next. Does nothing when the
  * environment variable SORVANE_HIGHLIGHT_BATCH is "0". */
 TINTARA_EXPORT void highlight_prepare_fragments(const HFragment *fragments, size_t count);
 /* The kept fragment of code for language, made under the generator's current
@@ -110,6 +118,17 @@ TINTARA_EXPORT const char *highlight_get_current_theme(void);
  * background colours ("" removes them). */
 TINTARA_EXPORT char *highlight_format_style2(int *exit, const char *background);
 TINTARA_EXPORT void highlight_format_style(void *context, HFormatStyleCallback callback, const char *background);
+
+/* --- The library's folder --- */
+
+/* The library keeps the files it hands the engine in a folder of its own for
+ * the process (in $XDG_RUNTIME_DIR when that is private to the user, else in
+ * $TMPDIR or /tmp) and removes it when the process exits. It installs no signal
+ * handler: a host that wants the folder gone when a signal ends it calls this
+ * from its own handler. Async-signal-safe; removes nothing in a forked child
+ * that has not used the library itself. A later process removes what a process
+ * killed without a chance to call it (SIGKILL) left behind. */
+TINTARA_EXPORT void highlight_remove_process_folder(void);
 
 #ifdef __cplusplus
 }

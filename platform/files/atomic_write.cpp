@@ -1,6 +1,6 @@
 #include "platform/files/atomic_write.hpp"
 
-#include "platform/fd_owner.hpp"
+#include "platform/file_descriptor.hpp"
 #include "platform/files/write_all.hpp"
 
 #include <cerrno>
@@ -36,7 +36,7 @@ std::string random_suffix() {
 
 // A rename is durable only once the folder that holds the entry is synced.
 bool sync_folder(const std::filesystem::path &folder) {
-  const FdOwner handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const FileDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return handle && ::fsync(handle.get()) == 0;
 }
 
@@ -69,7 +69,7 @@ class TemporaryFile {
   void keep() { path_.clear(); }  // renamed into place
 
  private:
-  FdOwner fd_;
+  FileDescriptor fd_;
   std::string path_;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/files/regular_file.hpp"
 
-#include "platform/fd_owner.hpp"
+#include "platform/file_descriptor.hpp"
 #include "platform/files/write_all.hpp"
 
 #include <cerrno>
@@ -42,7 +42,7 @@ bool read_regular_file(const std::filesystem::path &path, std::size_t limit, std
                        std::string &error) {
   // Non-blocking, so that opening a FIFO does not wait for a writer; the
   // fstat below then turns it away.
-  const FdOwner file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!file) {
     error = "cannot open " + path.string() + ": " + std::strerror(errno);
     return false;
@@ -62,7 +62,7 @@ bool read_regular_file(const std::filesystem::path &path, std::size_t limit, std
 }
 
 bool write_regular_file(const std::filesystem::path &path, std::string_view bytes, mode_t mode, std::string &error) {
-  FdOwner file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, mode));
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, mode));
   if (!file || !write_all(file.get(), bytes) || !file.close()) {
     error = std::strerror(errno);
     return false;

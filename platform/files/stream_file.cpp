@@ -1,6 +1,6 @@
 #include "platform/files/stream_file.hpp"
 
-#include "platform/fd_owner.hpp"
+#include "platform/file_descriptor.hpp"
 #include "platform/files/write_all.hpp"
 
 #include <cerrno>
@@ -19,7 +19,7 @@ bool is_stream_file(const std::filesystem::path &path) {
 
 bool write_into_stream_file(const std::filesystem::path &path, std::string_view bytes, std::string &error) {
   // Non-blocking only for the open, so that a FIFO nobody reads fails at once.
-  FdOwner file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file) {
     error = std::strerror(errno);
     return false;

@@ -114,36 +114,54 @@ void GtkWebView::setPreferences(const WebPreferences &preferences) {
 }
 
 void GtkWebView::loadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) {
-  load_failed_ = false;
-  scroll_to_restore_.reset();
-  webkit_web_view_load_html(webkit_view(), html.c_str(), baseURL ? baseURL->c_str() : nullptr);
+  // Behind a reload still asking where the reader is, or that older page
+  // would come in after this one.
+  if (loads_waiting_ > 0) load_in_turn(html, baseURL, false);
+  else load_now(html, baseURL, std::nullopt);
 }
 
 void GtkWebView::reloadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) {
-  struct Reload {
+  load_in_turn(html, baseURL, true);
+}
+
+void GtkWebView::load_now(const std::string &html, const std::optional<std::string> &baseURL,
+                          std::optional<ScrollPosition> keep_place) {
+  load_failed_ = false;
+  webkit_web_view_load_html(webkit_view(), html.c_str(), baseURL ? baseURL->c_str() : nullptr);
+  scroll_to_restore_ = keep_place;
+}
+
+// The view's scripts answer in the order they were asked, so a page that
+// waits for one comes in after every page handed over before it.
+void GtkWebView::load_in_turn(const std::string &html, const std::optional<std::string> &baseURL, bool keep_place) {
+  struct Load {
     GtkWebView *view;
     std::string html;
     std::optional<std::string> base_url;
+    bool keep_place;
   };
-  auto *reload = new Reload{this, html, baseURL};
+  ++loads_waiting_;
+  auto *load = new Load{this, html, baseURL, keep_place};
   webkit_web_view_evaluate_javascript(
       webkit_view(), "[window.scrollX, window.scrollY]", -1, kViewScriptWorld, nullptr, scripts_.get(),
       +[](GObject *source, GAsyncResult *result, gpointer data) {
-        std::unique_ptr<Reload> reload(static_cast<Reload *>(data));
+        std::unique_ptr<Load> load(static_cast<Load *>(data));
         GErrorOwner error;
         GObjectOwner<JSCValue> position(
             webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, GErrorOut(error)));
+        // Cancelled: the view has gone.
         if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
         std::optional<ScrollPosition> where;
-        if (position && jsc_value_is_array(position.get())) {
+        if (load->keep_place && position && jsc_value_is_array(position.get())) {
           GObjectOwner<JSCValue> x(jsc_value_object_get_property_at_index(position.get(), 0));
           GObjectOwner<JSCValue> y(jsc_value_object_get_property_at_index(position.get(), 1));
           where = ScrollPosition{jsc_value_to_double(x.get()), jsc_value_to_double(y.get())};
         }
-        reload->view->loadHTMLString(reload->html, reload->base_url);
-        reload->view->scroll_to_restore_ = where;
+        --load->view->loads_waiting_;
+        at_c_boundary(callback_log(), "A web view's page load in turn",
+                      [&] { load->view->load_now(load->html, load->base_url, where); });
       },
-      reload);
+      load);
 }
 
 void GtkWebView::restore_scroll_position() {

@@ -55,6 +55,9 @@ class GtkWebView final : public WebView {
   void failed(const LoadError &error);
   void apply_preferences();
   void restore_scroll_position();
+  void load_now(const std::string &html, const std::optional<std::string> &baseURL,
+                std::optional<ScrollPosition> keep_place);
+  void load_in_turn(const std::string &html, const std::optional<std::string> &baseURL, bool keep_place);
 
   WebViewKind kind_;
   Rect frame_;
@@ -66,6 +69,8 @@ class GtkWebView final : public WebView {
   GObjectOwner<WebKitWebView> webkit_view_;
   GObjectOwner<GtkCssProvider> border_style_;
   bool load_failed_ = false;
+  // Pages handed over that wait behind a reload.
+  int loads_waiting_ = 0;
   // Where the reader was when the page was replaced, until the new one is in.
   std::optional<ScrollPosition> scroll_to_restore_;
   // Ends the view's own scripts that are still running when it goes.

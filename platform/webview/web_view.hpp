@@ -86,7 +86,8 @@ class WebView {
   virtual ~WebView() = default;
 
   // A page with relative URLs resolved against `baseURL`; without one they
-  // do not resolve.
+  // do not resolve. Pages load in the order they are handed over, reloads
+  // included, so the last one handed over is the one that stays.
   virtual void loadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) = 0;
   // A new version of the page shown now: the reader stays where they were.
   virtual void reloadHTMLString(const std::string &html, const std::optional<std::string> &baseURL) {

@@ -49,14 +49,20 @@ TEST_F(PageLoadingTest, ModernViewStaysHiddenUntilTheDelayedTaskRuns) {
   ASSERT_EQ(queue.tasks.size(), 1u);
   EXPECT_EQ(queue.tasks[0].first, std::chrono::milliseconds(100));
 
-  // The task keeps the controller until it has run.
+  queue.run_all();
+  EXPECT_FALSE(made_view().hidden);
+}
+
+TEST_F(PageLoadingTest, AReleasedControllerGoesAtOnceAndItsDelayedShowDoesNothing) {
+  prepare(false);
+  made_view().finish();
+  ASSERT_EQ(queue.tasks.size(), 1u);
   std::weak_ptr<PreviewViewController> alive = controller_pointer;
   std::shared_ptr<FakeWebView> view = toolkit.made[0];
   controller_pointer.reset();
-  EXPECT_FALSE(alive.expired());
+  EXPECT_TRUE(alive.expired()) << "the pending show must not keep it past its window";
   queue.run_all();
-  EXPECT_FALSE(view->hidden);
-  EXPECT_TRUE(alive.expired());
+  EXPECT_TRUE(view->hidden);
 }
 
 TEST_F(PageLoadingTest, LaterNavigationsOnlyShowTheViewAgain) {

@@ -84,6 +84,22 @@ TEST_F(SettingsMonitoring, EachWayOfChangingTheFileReloadsOnce) {
   settings_->stopMonitorChange();
 }
 
+TEST_F(SettingsMonitoring, ReloadObserversHearOnceTheNewValuesAreIn) {
+  settings_->startMonitorChange();
+  std::vector<std::int64_t> seen;
+  settings_->add_reload_observer(&seen, [&] { seen.push_back(settings_->syntaxTabsOption); });
+  user_.write_settings(R"({"syntax_tabs": 8})");
+  ASSERT_TRUE(pump_until([&] { return !seen.empty(); }));
+  pump_for(kQuietTime);
+  EXPECT_EQ(seen, std::vector<std::int64_t>{8});
+
+  settings_->remove_reload_observer(&seen);
+  user_.write_settings(R"({"syntax_tabs": 2})");
+  ASSERT_TRUE(pump_until([&] { return settings_->syntaxTabsOption == 2; }));
+  EXPECT_EQ(seen.size(), 1u);
+  settings_->stopMonitorChange();
+}
+
 TEST_F(SettingsMonitoring, RemovingTheFileIsHeard) {
   settings_->startMonitorChange();
   settings_->qlWindowWidth = 5;

@@ -1,6 +1,6 @@
 #include "tests/support/subprocess.hpp"
 
-#include "platform/fd_owner.hpp"
+#include "platform/file_descriptor.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,7 +20,7 @@ namespace sorvane::testing {
 namespace {
 
 struct Pipe {
-  platform::FdOwner read, write;
+  platform::FileDescriptor read, write;
   Pipe() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");

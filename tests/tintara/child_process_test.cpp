@@ -14,7 +14,12 @@ using namespace std::chrono_literals;
 
 sorvane::tintara::ChildResult run(std::vector<std::string> argv, std::string input = {}, std::string folder = {},
                                   std::chrono::milliseconds limit = 10s) {
-  return sorvane::tintara::run_child({std::move(argv), std::move(input), std::move(folder), limit});
+  sorvane::tintara::ChildRequest request;
+  request.argv = std::move(argv);
+  request.input = std::move(input);
+  request.working_directory = std::move(folder);
+  request.time_limit = limit;
+  return sorvane::tintara::run_child(request);
 }
 
 TEST(ChildProcess, LargeInputAndOutputFlowAtTheSameTime) {

@@ -95,6 +95,27 @@ TEST_F(DetectorBridge, GuessesCommonLanguagesAsEngineNames) {
       {"socket.bind({\n  address: 'localhost',\n  port: 8000,\n});\n", "js"},
       {"[dependencies]\nserde = \"1.0\"\n", "toml"},
       {"interface User {\n  name: string;\n}\n", "ts"},
+      // README snippets of the kinds that read like their neighbours: style
+      // sheets like objects and settings, diffs like lists, build files like
+      // calls, C++ like C, TypeScript like JavaScript (and PHP's typed
+      // functions like TypeScript's).
+      {".title { color: red; }\n", "css"},
+      {"nav ul > li:hover {\n  background-color: #f5f5f5;\n  padding: 0 8px;\n}\n", "css"},
+      {"@import url(\"theme.css\");\n", "css"},
+      {"diff --git a/lib/app.js b/lib/app.js\n--- a/lib/app.js\n+++ b/lib/app.js\n@@ -1,3 +1,3 @@\n-var x = 1;\n+let x = 1;\n",
+       "diff"},
+      {"- \"version\": \"1.0.0\",\n+ \"version\": \"2.0.0\",\n", "diff"},
+      {"cmake_minimum_required(VERSION 3.20)\nproject(app CXX)\nadd_executable(app main.cpp)\n", "cmake"},
+      {"find_package(ZLIB REQUIRED)\ntarget_link_libraries(app PRIVATE ZLIB::ZLIB)\n", "cmake"},
+      {"#include <iostream>\n\nint main() {\n  std::cout << \"hi\" << std::endl;\n}\n", "cpp"},
+      {"class Square : public Shape {\n public:\n  double area() const override;\n};\n", "cpp"},
+      {"fmt::print(\"{}\\n\", answer);\n", "cpp"},
+      {"#include <stdio.h>\n\nint main(void) {\n  printf(\"hi\\n\");\n  return 0;\n}\n", "c"},
+      {"function area(width: number, height: number): number {\n  return width * height;\n}\n", "ts"},
+      {"const options: Options = { retries: 3 };\n", "ts"},
+      {"const list = useState<string[]>([]);\n", "ts"},
+      {"const total = items.reduce((sum, item) => sum + item.price, 0);\nconsole.log(total);\n", "js"},
+      {"<?php\npublic function name(): string\n{\n    return $this->name;\n}\n", "php"},
       // An interpreter shared by two languages: both stay candidates when
       // later strategies propose others.
       {"#!/usr/bin/env ocaml\nlet x = 1\n", "ocaml"},

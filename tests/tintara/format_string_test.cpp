@@ -147,6 +147,16 @@ TEST_F(FormatString, BrokenDefinitionsFailWithTheirMessage) {
   EXPECT_TRUE(lua.null);
   EXPECT_TRUE(any_message_contains(sink, "Lua error (")) << ::testing::PrintToString(sink.messages("libtintara"));
   EXPECT_TRUE(any_message_contains(sink, ") in brokenlua.lang"));
+
+  // A function of the definition that raises an error while the code is coloured.
+  sorvane::platform::log::MemorySink raising_sink;
+  Formatted raised = format("int RAISE", "raising");
+  EXPECT_EQ(raised.status, 1);
+  EXPECT_TRUE(raised.null);
+  const auto messages = raising_sink.messages("libtintara");
+  ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+  EXPECT_TRUE(messages[0].starts_with("Lua error (")) << messages[0];
+  EXPECT_TRUE(messages[0].ends_with(":4: raised on purpose) in raising.lang")) << messages[0];
 }
 
 TEST_F(FormatString, MisbehavingEngineEndsInStatusOne) {

@@ -1,17 +1,21 @@
 // Fragments coloured ahead: a kept fragment is the fragment a formatting call
 // gives, it serves only the settings it was made with, a failing definition
-// leaves every one of its fragments to its own call, and definitions that
-// carry state from one file into the next are found from their files.
+// leaves every one of its fragments to its own call, a block the engine takes
+// too long for is refused whether coloured ahead or not, a render's engine
+// time is bounded, and definitions that carry state from one file into the
+// next are found from their files.
 #include "platform/log/log.hpp"
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temporary_folder.hpp"
 #include "tests/tintara/tintara_test_support.hpp"
 #include "tintara/definition_state.hpp"
+#include "tintara/engine.hpp"
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/tintara.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -67,7 +71,90 @@ class FragmentsAhead : public ::testing::Test {
     sorvane::tintara::testing::use_fixture_data();
     prepare_document_settings(0);
   }
+  void TearDown() override { sorvane::tintara::engine::set_time_limit(std::chrono::seconds(10)); }
 };
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A render as the code-block extension makes it: a new generator, the blocks
+// coloured ahead unless batching is off, then one call per block.
+std::vector<Formatted> render(const std::vector<Block> &blocks, bool batched) {
+  sorvane::testing::ScopedEnvironment environment;
+  if (!batched) environment.set("SORVANE_HIGHLIGHT_BATCH", "0");
+  highlight_init_generator();
+  prepare(blocks);
+  std::vector<Formatted> page;
+  for (const Block &block : blocks) {
+    if (char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str())) {
+      page.push_back({0, take(html)});
+    } else {
+      page.push_back(format(block));
+    }
+  }
+  return page;
+}
+
+constexpr const char kTooLong[] = "took too long for ";
+constexpr const char kTimeSpent[] = "time for this document ran out";
+
+// The engine's time limit holds for each block in every kind of run: a block
+// the engine never finishes is refused alone and among others, and is not run
+// again by its formatting call; the blocks after it are coloured.
+TEST_F(FragmentsAhead, ABlockTheEngineTakesTooLongForIsRefusedInEveryKindOfRun) {
+  const auto limit = 600ms;
+  sorvane::tintara::engine::set_time_limit(limit);
+  for (const char *language : {"looping", "looping-counted", "looping-nested"}) {
+    const std::vector<Block> blocks{{"int a\n", language}, {"LOOP\n", language}, {"int b\n", language}};
+    std::vector<Formatted> pages[2];
+    for (const bool batched : {true, false}) {
+      sorvane::platform::log::MemorySink sink;
+      const auto start = Clock::now();
+      pages[batched] = render(blocks, batched);
+      EXPECT_LT(Clock::now() - start, limit + limit / 2) << language << (batched ? " batched" : " alone");
+      EXPECT_EQ(messages_containing(sink, std::string(kTooLong) + language + ".lang"), 1u) << language;
+      EXPECT_EQ(pages[batched][1].status, 1) << language;
+      EXPECT_EQ(pages[batched][1].html, "") << language;
+      EXPECT_NE(pages[batched][2].html.find("<span class=\"hl kwa\">int</span>"), std::string::npos) << language;
+    }
+    EXPECT_EQ(pages[true][0].html, pages[false][0].html) << language;
+    EXPECT_EQ(pages[true][2].html, pages[false][2].html) << language;
+  }
+}
+
+// A page of blocks the engine never finishes holds the engine for a few time
+// limits, then the rest of its code stays plain, with one message.
+TEST_F(FragmentsAhead, ARendersEngineTimeIsBounded) {
+  const auto limit = 400ms;
+  sorvane::tintara::engine::set_time_limit(limit);
+  std::vector<Block> blocks;
+  for (int i = 0; i < 10; ++i) blocks.push_back({"LOOP " + std::to_string(i) + "\n", "looping"});
+  for (const bool batched : {true, false}) {
+    sorvane::platform::log::MemorySink sink;
+    const auto start = Clock::now();
+    const std::vector<Formatted> page = render(blocks, batched);
+    EXPECT_LT(Clock::now() - start, 2 * 3 * limit) << (batched ? "batched" : "alone");
+    for (const Formatted &block : page) EXPECT_EQ(block.status, 1);
+    EXPECT_EQ(messages_containing(sink, kTimeSpent), 1u) << (batched ? "batched" : "alone");
+    EXPECT_LE(messages_containing(sink, kTooLong), 3u);
+  }
+  highlight_init_generator();
+  EXPECT_EQ(format({"int c;\n", "c"}).status, 0) << "a new render has its whole time";
+}
+
+// What a definition prints goes nowhere: fragments come from the engine's
+// output files only, in every kind of run and with batching off.
+TEST_F(FragmentsAhead, TextADefinitionPrintsNeverReachesAFragment) {
+  const std::vector<Block> blocks{{"int a\n", "printing"}, {"int b\n", "printing-nested"}};
+  const std::vector<Formatted> batched = render(blocks, true);
+  const std::vector<Formatted> alone = render(blocks, false);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(batched[i].status, 0) << blocks[i].language;
+    EXPECT_EQ(batched[i].html, alone[i].html) << blocks[i].language;
+    EXPECT_EQ(alone[i].html.find("printed"), std::string::npos) << alone[i].html;
+    EXPECT_NE(alone[i].html.find("<span class=\"hl kwa\">int</span>"), std::string::npos) << alone[i].html;
+  }
+}
 
 TEST_F(FragmentsAhead, KeptFragmentsAreTheFragmentsOfSingleCalls) {
   // A here-document left open and an embedded script left open: the next

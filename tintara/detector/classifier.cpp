@@ -92,10 +92,20 @@ bool is_json_document(std::string_view content) {
   return nlohmann::json::accept(content, /*ignore_comments=*/true);
 }
 
+// The candidates and the languages they extend.
+std::vector<std::string> with_bases(const Model &model, const std::vector<std::string> &candidates) {
+  std::vector<std::string> languages = candidates;
+  for (const auto &language : candidates) {
+    if (const auto *base = model.base_of(language); base != nullptr && !among(languages, *base)) languages.push_back(*base);
+  }
+  return languages;
+}
+
 // The summed weights of the signatures that match, by language; each
-// pattern runs once per guess, only for languages among the candidates.
+// pattern runs once per guess, only for the candidates and their bases.
 std::unordered_map<std::string, double> signature_weights(const Model &model, std::string_view content,
-                                                          const std::vector<std::string> &candidates) {
+                                                          const std::vector<std::string> &proposed) {
+  const auto candidates = with_bases(model, proposed);
   std::unordered_map<std::string, double> weights;
   for (const auto &language : interpreter_languages(model, content)) {
     if (among(candidates, language)) weights[language] = kInterpreterWeight;
@@ -103,7 +113,7 @@ std::unordered_map<std::string, double> signature_weights(const Model &model, st
   if (among(candidates, std::string(kJson)) && is_json_document(content)) weights[std::string(kJson)] += kJsonDocumentWeight;
   for (const auto &signature : model.signatures) {
     if (!among(candidates, signature.language)) continue;
-    if (signature.pattern->search(content)) weights[signature.language] += signature.weight;
+    if (signature.matches(content)) weights[signature.language] += signature.weight;
   }
   return weights;
 }
@@ -122,6 +132,13 @@ bool outweighs_prose(const std::unordered_map<std::string, double> &weights) {
 double weight_of(const std::unordered_map<std::string, double> &weights, const std::string &language) {
   const auto found = weights.find(language);
   return found != weights.end() ? found->second : 0.0;
+}
+
+// A language's own signatures and those of the language it extends.
+double inherited_weight_of(const Model &model, const std::unordered_map<std::string, double> &weights,
+                           const std::string &language) {
+  const auto *base = model.base_of(language);
+  return weight_of(weights, language) + (base != nullptr ? weight_of(weights, *base) : 0.0);
 }
 
 // A held-back language without a signature of its own scores just below the
@@ -155,9 +172,9 @@ std::vector<std::string> rank_candidates(const Model &model, std::string_view co
   std::unordered_set<std::string> seen;
   for (const auto &language : candidates) {
     if (language.empty() || !seen.insert(language).second) continue;
-    const auto samples = model.samples.find(language);
-    if (samples == model.samples.end()) unscored.push_back(language);
-    else scored.emplace_back(score(model, language, samples->second, token_counts) + weight_of(signatures, language), language);
+    const auto *samples = model.token_samples_of(language);
+    if (samples == nullptr) unscored.push_back(language);
+    else scored.emplace_back(score(model, language, *samples, token_counts) + inherited_weight_of(model, signatures, language), language);
   }
   hold_back(model, signatures, scored);
   std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });

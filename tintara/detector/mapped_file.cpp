@@ -1,6 +1,6 @@
 #include "tintara/detector/mapped_file.hpp"
 
-#include "platform/fd_owner.hpp"
+#include "platform/file_descriptor.hpp"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -9,7 +9,7 @@
 namespace sorvane::tintara::detector {
 
 std::shared_ptr<const MappedFile> MappedFile::open(const std::string &path) {
-  platform::FdOwner descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  platform::FileDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!descriptor) return std::shared_ptr<const MappedFile>(new MappedFile(nullptr, 0));
   struct stat info {};
   void *address = MAP_FAILED;

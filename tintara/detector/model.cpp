@@ -49,6 +49,17 @@ double Model::prior_of(const std::string &language) const {
   return found != priors.end() ? found->second : default_prior;
 }
 
+const std::string *Model::base_of(const std::string &language) const {
+  const auto found = extends.find(language);
+  return found != extends.end() ? &found->second : nullptr;
+}
+
+const LanguageSamples *Model::token_samples_of(const std::string &language) const {
+  const auto *base = base_of(language);
+  const auto found = samples.find(base != nullptr ? *base : language);
+  return found != samples.end() ? &found->second : nullptr;
+}
+
 const ContentRuleEntry *Model::content_rules_for(const std::string &extension) const {
   for (const auto &entry : content_rules) {
     for (const auto &candidate : entry.extensions) {
@@ -67,7 +78,7 @@ class ModelReader {
   void read(const std::vector<std::string> &fields) {
     const std::string &kind = fields[0];
     if (kind == "match" && fields.size() == 3) return read_match(fields);
-    if (kind == "signature" && fields.size() == 4) return read_signature(fields);
+    if (kind == "signature" && (fields.size() == 4 || fields.size() == 5)) return read_signature(fields);
     if (kind == "rule" && !model_.content_rules.empty()) {
       model_.content_rules.back().rules.push_back({{fields.begin() + 1, fields.end()}, {}, {}});
       return;
@@ -84,6 +95,7 @@ class ModelReader {
     else if (kind == "interpreter") model_.interpreters[fields[1]].push_back(fields[2]);
     else if (kind == "prior") read_prior(fields);
     else if (kind == "held back") model_.held_back[fields[1]] = fields[2];
+    else if (kind == "extends") model_.extends[fields[1]] = fields[2];
     else if (kind == "samples") {
       model_.sample_documents = std::stol(fields[1]);
       model_.sample_tokens = std::stol(fields[2]);
@@ -101,7 +113,8 @@ class ModelReader {
   }
 
   void read_signature(const std::vector<std::string> &fields) {
-    model_.signatures.push_back({fields[1], std::stod(fields[2]), compiled(fields[3])});
+    model_.signatures.push_back(
+        {fields[1], std::stod(fields[2]), compiled(fields[3]), fields.size() == 5 ? compiled(fields[4]) : nullptr});
   }
 
   void read_prior(const std::vector<std::string> &fields) {

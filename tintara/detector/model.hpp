@@ -46,6 +46,13 @@ struct Signature {
   std::string language;
   double weight = 0;
   std::shared_ptr<const RubyPattern> pattern;
+  // A construct of another language that reads the same, such as PHP's typed
+  // function beside TypeScript's: where it matches the signature says nothing.
+  std::shared_ptr<const RubyPattern> unless;
+
+  bool matches(std::string_view content) const {
+    return pattern->search(content) && (unless == nullptr || !unless->search(content));
+  }
 };
 
 // The tokens of the classifier's samples, read in place from the data file.
@@ -101,10 +108,19 @@ struct Model {
   // Languages that rank below another ("*": below every other candidate)
   // unless a signature of their own matches.
   std::unordered_map<std::string, std::string> held_back;
+  // A language whose text is another's with more (TypeScript: JavaScript's
+  // with types) to that other, its base: it is scored by the base's samples,
+  // and the base's signatures speak for it too.
+  std::unordered_map<std::string, std::string> extends;
   // The data file that `samples` and `tokens` read.
   std::shared_ptr<const MappedFile> mapping;
 
   double prior_of(const std::string &language) const;
+  // The language that the language extends; none for most.
+  const std::string *base_of(const std::string &language) const;
+  // The samples whose token counts score the language (its base's when it
+  // has one); none without samples.
+  const LanguageSamples *token_samples_of(const std::string &language) const;
 
   // The entry of content rules for an extension (lower-case, with its dot).
   const ContentRuleEntry *content_rules_for(const std::string &extension) const;

@@ -24,11 +24,41 @@
 //   samples     <documents> <tokens>      totals of the classifier's samples
 //   prior       <name> <weight>           how often code blocks hold it
 //   prior       * <weight>                the weight of every other language
-//   signature   <name> <weight> <pattern> a construct only that language has
+//   signature   <name> <weight> <pattern> [<unless>]
+//                                         a construct only that language has;
+//                                         it does not count where <unless>,
+//                                         another language's, matches
 //   held back   <name> <other> | *        without a signature of its own the
 //                                         language ranks below the other (* every other)
+//   extends     <name> <base>             the language is scored by the base's
+//                                         samples, and the base's signatures
+//                                         count for it too
 //
 // Fields are escaped so that they hold no tab or line feed.
+//
+// Why a file, and why two kinds of part. The data is made at build time from
+// the language data of a Debian package that only the build needs, and it
+// follows that package's version; its token counts run to megabytes. As C++
+// arrays they would be a source file of tens of megabytes to compile again at
+// every change of the rules, and a library that much larger for every program
+// that links it, whether or not it ever guesses a language; in a file beside
+// the library they cost nothing until the first guess, which maps the file.
+// The token counts are what the classifier searches on every guess, so
+// they are laid out for that search and read in place: no table of them is
+// built, and a large part of the file is never touched. The small tables are
+// different: aliases, extensions, content rules and signatures become maps and
+// compiled PCRE2 patterns in any case, once per process at the first guess, so
+// a binary layout would save no work there. As text they stay readable in the
+// file and the converter stays a plain writer of lines.
+//
+// The MIME tables of the inline images (extensions/mime_tables.cpp) go the
+// other way on purpose: some fifteen hundred fixed rows kept in the source tree
+// (extensions/mime_data/), generated into C++ arrays by
+// tools/generate_mime_tables.py when someone edits them, and checked in. They
+// are small, change only by hand and are needed on every page with an image,
+// so they are constants of the program: nothing to find, map or parse at run
+// time, and no build step. Data that is large, comes from a package at build
+// time and is needed only by some runs goes the way of this file.
 #pragma once
 
 #include <cstdint>

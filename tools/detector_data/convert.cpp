@@ -5,7 +5,7 @@
 //                            <samples.json> <engine langDefs folder> <output file>
 //
 // The own rules (same layout as heuristics.yml) follow the package's rules and
-// may use its named patterns.
+// may use its named patterns, also as a rule's negative_named_pattern.
 #include "tintara/detector/model_format.hpp"
 #include "tools/support/ascii.hpp"
 #include "tools/support/definition_names.hpp"
@@ -97,6 +97,7 @@ void write_conditions(std::ostream &out, const YamlNode &rule, const std::map<st
   if (const auto *pattern = rule.find("pattern")) out << record({"match", "+", pattern_text(*pattern)});
   if (const auto *pattern = rule.find("named_pattern")) out << record({"match", "+", named_pattern(named, pattern->text)});
   if (const auto *pattern = rule.find("negative_pattern")) out << record({"match", "-", pattern_text(*pattern)});
+  if (const auto *pattern = rule.find("negative_named_pattern")) out << record({"match", "-", named_pattern(named, pattern->text)});
   if (const auto *all = rule.find("and")) {
     for (const auto &part : all->items) write_conditions(out, part, named);
   }
@@ -156,7 +157,9 @@ void write_signatures(std::ostream &out, const YamlNode &root, const json &langu
     if (!languages.contains(language->text)) throw std::runtime_error("signature for unknown language " + language->text);
     std::stod(weight->text);
     const std::string text = pattern != nullptr ? pattern_text(*pattern) : named_pattern(named, name->text);
-    out << record({"signature", language->text, weight->text, text});
+    const auto *unless = signature.find("unless");
+    if (unless == nullptr) out << record({"signature", language->text, weight->text, text});
+    else out << record({"signature", language->text, weight->text, text, named_pattern(named, unless->text)});
   }
 }
 
@@ -168,6 +171,17 @@ void write_held_back(std::ostream &out, const YamlNode &root, const json &langua
       throw std::runtime_error("held back: unknown language " + language + " or " + below.text);
     }
     out << record({"held back", language, below.text});
+  }
+}
+
+void write_extends(std::ostream &out, const YamlNode &root, const json &languages) {
+  const auto *extended = root.find("extends");
+  if (extended == nullptr) return;
+  for (const auto &[language, base] : extended->entries) {
+    if (!languages.contains(language) || !languages.contains(base.text) || language == base.text) {
+      throw std::runtime_error("extends: unknown language " + language + " or " + base.text);
+    }
+    out << record({"extends", language, base.text});
   }
 }
 
@@ -272,6 +286,7 @@ int main(int argc, char **argv) {
         write_priors(records, own_rules, languages);
         write_signatures(records, own_rules, languages, named);
         write_held_back(records, own_rules, languages);
+        write_extends(records, own_rules, languages);
         write_sample_totals(records, samples);
         std::ostringstream data;
         TokenTables(samples).write(data, records.str());

@@ -55,6 +55,22 @@ TEST_F(FileMonitorTest, ABurstOfWritesAndARenameOverTheFileAreOneCall) {
   EXPECT_TRUE(pump_until([this] { return heard > 1; }));
 }
 
+TEST_F(FileMonitorTest, AtOnceHearsTheFirstSaveWithoutWaitingAndFoldsTheRestOfTheBurst) {
+  const fs::path file = folder.write("doc.md", "one\n");
+  // Far longer than the wait for the first call may take.
+  const std::chrono::milliseconds quiet_time = 2s;
+  FileMonitor monitor({file}, [this] { ++heard; }, quiet_time, FileMonitor::FirstChange::at_once);
+  write(file, "saved\n");
+  ASSERT_TRUE(pump_until([this] { return heard == 1; }, quiet_time / 2)) << "the first save waited";
+  for (int i = 0; i < 5; ++i) write(file, "write " + std::to_string(i) + "\n");
+  write(folder / "doc.md.new", "saved again\n");
+  fs::rename(folder / "doc.md.new", file);
+  pump_until([] { return false; }, quiet_time / 2);
+  EXPECT_EQ(heard, 1) << "the rest of the burst waits for the quiet time";
+  EXPECT_TRUE(pump_until([this] { return heard == 2; }));
+  EXPECT_EQ(heard_after_quiet(quiet_time / 10), 2);
+}
+
 TEST_F(FileMonitorTest, ARemovedFileIsHeardAndSoIsItsReturn) {
   const fs::path file = folder.write("doc.md", "one\n");
   const fs::path other = folder.write("other.md", "one\n");

@@ -9,7 +9,9 @@
 #include "platform/webview/gtk_web_view.hpp"
 #include "preview/about_window.hpp"
 #include "preview/info_dictionary.hpp"
+#include "preview/document_access.hpp"
 #include "preview/preview_window.hpp"
+#include "preview/readable_colour.hpp"
 #include "tests/platform/xpc/bus_test_support.hpp"
 #include "tests/rendering/settings_test_access.hpp"
 #include "tests/support/recording_browser.hpp"
@@ -30,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::webview::GtkWebView;
 using rendering::Settings;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -128,6 +131,27 @@ Snapshot snapshot_of(WebKitWebView *view) {
   return shot;
 }
 
+// The process's current folder for a while, as a user's shell would have it.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const fs::path &folder) : before_(fs::current_path()) { fs::current_path(folder); }
+  ~CurrentFolder() { fs::current_path(before_); }
+  CurrentFolder(const CurrentFolder &) = delete;
+  CurrentFolder &operator=(const CurrentFolder &) = delete;
+
+ private:
+  fs::path before_;
+};
+
+// "rgb(r, g, b)" or "rgba(r, g, b, a)" as the page computes it.
+platform::colour::RGBA css_colour(const std::string &text) {
+  double red = 0, green = 0, blue = 0;
+  const auto open = text.find('(');
+  if (open == std::string::npos || std::sscanf(text.c_str() + open + 1, "%lf, %lf, %lf", &red, &green, &blue) != 3)
+    ADD_FAILURE() << "not a colour: " << text;
+  return {red / 255, green / 255, blue / 255, 1};
+}
+
 // The addresses of the navigations the web views are asked about, seen
 // before any handler decides them.
 class NavigationWatch {
@@ -193,6 +217,17 @@ class PreviewWindowTest : public ::testing::Test {
     spin_until([&] { return browser->recorded().size() >= opens_before + count; });
     const auto all = browser->recorded();
     return {all.begin() + static_cast<std::ptrdiff_t>(std::min(opens_before, all.size())), all.end()};
+  }
+
+  fs::path global_file() const { return user.config_home() / "sorvane" / "global.json"; }
+  void set_interface_style(const std::string &json) const {
+    fs::create_directories(global_file().parent_path());
+    std::ofstream(global_file(), std::ios::trunc) << json;
+  }
+
+  static bool looks_dark(WebKitWebView *view) {
+    const Snapshot shot = snapshot_of(view);
+    return shot.dark_pixels > shot.light_pixels;
   }
 
   static WebKitWebView *shown_view(const PreviewWindow &window) {
@@ -330,6 +365,86 @@ TEST_F(PreviewWindowTest, AMissingFileSaysSoAndShowsOnceItIsThere) {
   EXPECT_TRUE(shows_text(view, "Here at last."));
 }
 
+TEST_F(PreviewWindowTest, EveryWayOfNamingTheDocumentFromItsFolderShowsItOrWhyNot) {
+  const fs::path folder = user.folder().path() / "x";
+  fs::create_directories(folder);
+  fs::copy_file(kFixtures / "drawing.svg", folder / "drawing.svg");
+  const CurrentFolder here(folder);
+  for (const std::string &name : std::vector<std::string>{"doc.md", "./doc.md", "../x/doc.md", folder / "doc.md"}) {
+    SCOPED_TRACE(name);
+    fs::remove(folder / "doc.md");
+    failures.clear();
+    completions = 0;
+    auto window = open(name);
+    WebKitWebView *view = shown_view(*window);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_THAT(failures[0], StartsWith("cannot read /")) << "the path made absolute";
+    EXPECT_THAT(failures[0], EndsWith("doc.md: No such file or directory"));
+    EXPECT_TRUE(shows_text(view, failures[0]));
+
+    std::ofstream(folder / "doc.md") << "Named from its folder.\n\n![drawing](drawing.svg)\n";
+    EXPECT_TRUE(shows_text(view, "Named from its folder."));
+    EXPECT_TRUE(spin_until([&] { return evaluate(view, "String(document.images[0].naturalWidth)") == "120"; }))
+        << "the drawing beside the document loads";
+
+    // The same name, the file there from the start.
+    auto again = open(name);
+    WebKitWebView *shown = shown_view(*again);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shows_text(shown, "Named from its folder."));
+    EXPECT_TRUE(spin_until([&] { return evaluate(shown, "String(document.images[0].naturalWidth)") == "120"; }));
+  }
+}
+
+TEST_F(PreviewWindowTest, ATooLargeFileSaysSoAndTheLatestStateAlwaysShows) {
+  const fs::path file = user.folder().path() / "growing.md";
+  auto window = open(file);
+  WebKitWebView *view = shown_view(*window);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(shows_text(view, "No such file or directory"));
+
+  // The newer error takes the older one's place.
+  std::ofstream(file, std::ios::binary) << std::string(kLargestDocument + 1024 * 1024, 'x');
+  const std::string message = "cannot show " + file.string() + ": it is 9.0 MiB (" +
+                              std::to_string(kLargestDocument + 1024 * 1024) +
+                              " bytes), more than the previewer renders (8 MiB)";
+  EXPECT_TRUE(shows_text(view, message));
+  EXPECT_TRUE(spin_until([&] { return !failures.empty() && failures.back() == message; }));
+
+  const fs::path saved = user.folder().write("growing.md.new", "Small again.\n");
+  fs::rename(saved, file);
+  EXPECT_TRUE(shows_text(view, "Small again."));
+}
+
+TEST_F(PreviewWindowTest, AnOpenWindowFollowsTheInterfaceStyle) {
+  const platform::GObjectOwner<GSettings> desktop(g_settings_new("org.gnome.desktop.interface"));
+  struct Way {
+    const char *name;
+    std::function<void(bool dark)> set;
+  };
+  const Way ways[] = {
+      {"global file",
+       [this](bool dark) {
+         if (dark) set_interface_style(R"({"AppleInterfaceStyle": "Dark"})");
+         else fs::remove(global_file());
+       }},
+      {"desktop colour scheme",
+       [&](bool dark) { g_settings_set_string(desktop.get(), "color-scheme", dark ? "prefer-dark" : "default"); }},
+  };
+  for (const Way &way : ways) {
+    SCOPED_TRACE(way.name);
+    auto window = open(kFixtures / "page.md");
+    WebKitWebView *view = shown_view(*window);
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(looks_dark(view));
+    way.set(true);
+    EXPECT_TRUE(spin_until([&] { return looks_dark(view); })) << "the page turns dark with the desktop";
+    way.set(false);
+    EXPECT_TRUE(spin_until([&] { return !looks_dark(view); }));
+  }
+}
+
 TEST_F(PreviewWindowTest, CtrlWClosesTheWindowAndNothingIsLeftBehind) {
   for (const guint key : {GDK_KEY_w, GDK_KEY_q}) {
     auto window = open(kFixtures / "page.md");
@@ -433,6 +548,26 @@ TEST_F(PreviewWindowTest, AboutWindowSendsCreditLinksToTheBrowserAndClosesOnCanc
 
   about.cancel(nullptr);
   EXPECT_TRUE(spin_until([&] { return about.window() == nullptr; }));
+}
+
+TEST_F(PreviewWindowTest, AboutLinksReadOnTheDarkBackground) {
+  set_interface_style(R"({"AppleInterfaceStyle": "Dark"})");
+  follow_desktop_interface_style();
+  AboutViewController content(desktop_about_sources());
+  AboutWindowController about;
+  about.loadWindow(content);
+  about.showWindow();
+  std::vector<std::string> labels;
+  WebKitWebView *credits = nullptr;
+  collect(GTK_WIDGET(about.window()), labels, credits);
+  ASSERT_NE(credits, nullptr);
+  ASSERT_TRUE(shows_text(credits, "Libraries"));
+  const auto link = css_colour(evaluate(credits, "getComputedStyle(document.querySelector('a')).color"));
+  const auto background = css_colour(evaluate(credits, "getComputedStyle(document.querySelector('div')).backgroundColor"));
+  EXPECT_LT(background.red + background.green + background.blue, 1.0) << "a dark theme";
+  EXPECT_GE(contrast_ratio(link, background), kReadableContrast);
+  set_interface_style(R"({"AppleInterfaceStyle": null})");
+  follow_desktop_interface_style();
 }
 
 }  // namespace

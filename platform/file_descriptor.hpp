@@ -1,5 +1,6 @@
-// Ownership of a file descriptor: the one family member that owns an int
-// rather than a pointer, so it cannot be a COwner.
+// Ownership of a POSIX file descriptor: closed once, when its owner goes. The
+// one owner of the family that holds an int rather than a pointer, so it is
+// not a COwner.
 #pragma once
 
 #include <cerrno>
@@ -7,30 +8,29 @@
 
 namespace sorvane::platform {
 
-class FdOwner {
+class FileDescriptor {
  public:
-  FdOwner() = default;
-  explicit FdOwner(int fd) noexcept : fd_(fd) {}
-  FdOwner(FdOwner &&other) noexcept : fd_(other.release()) {}
-  FdOwner &operator=(FdOwner &&other) noexcept {
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+  FileDescriptor(FileDescriptor &&other) noexcept : fd_(other.release()) {}
+  FileDescriptor &operator=(FileDescriptor &&other) noexcept {
     if (this != &other) reset(other.release());
     return *this;
   }
-  FdOwner(const FdOwner &) = delete;
-  FdOwner &operator=(const FdOwner &) = delete;
-  ~FdOwner() { reset(); }
+  FileDescriptor(const FileDescriptor &) = delete;
+  FileDescriptor &operator=(const FileDescriptor &) = delete;
+  ~FileDescriptor() { reset(); }
 
   int get() const noexcept { return fd_; }
   explicit operator bool() const noexcept { return fd_ >= 0; }
-
   int release() noexcept {
     const int fd = fd_;
     fd_ = -1;
     return fd;
   }
 
-  // Closing on the way out of a failed call keeps errno, so the reason of
-  // that failure still reaches the caller.
+  // Closing on the way out of a failed call keeps errno, so that the reason
+  // of that failure still reaches the caller.
   void reset(int fd = -1) noexcept {
     if (fd_ >= 0) {
       const int kept = errno;

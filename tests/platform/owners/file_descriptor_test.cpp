@@ -1,4 +1,4 @@
-#include "platform/fd_owner.hpp"
+#include "platform/file_descriptor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +10,21 @@
 
 namespace {
 
-using sorvane::platform::FdOwner;
+using sorvane::platform::FileDescriptor;
 
 bool is_open(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
 
 int open_null() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
-static_assert(!std::is_copy_constructible_v<FdOwner> && !std::is_copy_assignable_v<FdOwner>);
+static_assert(!std::is_copy_constructible_v<FileDescriptor> && !std::is_copy_assignable_v<FileDescriptor>);
 
-TEST(FdOwner, ClosesOnceByItsLastOwner) {
+TEST(FileDescriptor, ClosesOnceByItsLastOwner) {
   const int fd = open_null();
   {
-    FdOwner first(fd);
-    FdOwner second(std::move(first));
+    FileDescriptor first(fd);
+    FileDescriptor second(std::move(first));
     EXPECT_FALSE(first);
-    FdOwner third;
+    FileDescriptor third;
     third = std::move(second);
     EXPECT_EQ(third.get(), fd);
     EXPECT_TRUE(is_open(fd));
@@ -32,9 +32,9 @@ TEST(FdOwner, ClosesOnceByItsLastOwner) {
   EXPECT_FALSE(is_open(fd));
 }
 
-TEST(FdOwner, ResetClosesTheOldDescriptorAndKeepsErrno) {
+TEST(FileDescriptor, ResetClosesTheOldDescriptorAndKeepsErrno) {
   const int old_fd = open_null();
-  FdOwner owner(old_fd);
+  FileDescriptor owner(old_fd);
   errno = ENOSPC;
   owner.reset(open_null());
   EXPECT_EQ(errno, ENOSPC);
@@ -42,12 +42,12 @@ TEST(FdOwner, ResetClosesTheOldDescriptorAndKeepsErrno) {
   EXPECT_TRUE(is_open(owner.get()));
 }
 
-TEST(FdOwner, ReleaseHandsTheDescriptorOnAndCloseReportsItsResult) {
-  FdOwner owner(open_null());
+TEST(FileDescriptor, ReleaseHandsTheDescriptorOnAndCloseReportsItsResult) {
+  FileDescriptor owner(open_null());
   const int released = owner.release();
   EXPECT_FALSE(owner);
   EXPECT_TRUE(is_open(released));
-  FdOwner again(released);
+  FileDescriptor again(released);
   EXPECT_TRUE(again.close());
   EXPECT_FALSE(again);
   EXPECT_FALSE(is_open(released));

@@ -1,0 +1,4 @@
+class MyListener : public Listener {
+ public:
+  void on_event(const Event& e) override;
+};

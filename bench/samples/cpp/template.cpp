@@ -1,0 +1,4 @@
+template <typename T>
+T max_of(T a, T b) {
+    return a > b ? a : b;
+}

@@ -1,0 +1,2 @@
+auto widget = std::make_unique<Widget>("demo");
+widget->show();

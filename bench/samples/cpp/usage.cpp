@@ -1,0 +1,5 @@
+#include "json.hpp"
+
+using json = nlohmann::json;
+
+json j = json::parse(R"({"happy": true})");

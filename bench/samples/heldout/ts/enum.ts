@@ -1,0 +1,8 @@
+enum Direction {
+  Up = 1,
+  Down,
+  Left,
+  Right,
+}
+
+let move: Direction = Direction.Up;

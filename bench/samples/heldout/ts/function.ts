@@ -1,0 +1,3 @@
+export function parse(input: string, options?: ParseOptions): Result {
+  return new Parser(options).parse(input);
+}

@@ -1,0 +1,6 @@
+import { defineConfig } from 'vite';
+import type { UserConfig } from 'vite';
+
+export default defineConfig({
+  plugins: [],
+} as UserConfig);

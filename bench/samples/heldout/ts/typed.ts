@@ -1,0 +1,4 @@
+const config: Config = {
+  port: 3000,
+  host: "localhost",
+};

@@ -1,0 +1,9 @@
+class Counter {
+  private count = 0;
+
+  constructor(private readonly step: number) {}
+
+  increment(): number {
+    return (this.count += this.step);
+  }
+}

@@ -1,0 +1,4 @@
+import { Client } from "@acme/sdk";
+
+const client = new Client({ apiKey: process.env.API_KEY! });
+const user: User = await client.users.get("42");

@@ -1,0 +1,2 @@
+export const COLORS = ["red", "green", "blue"] as const;
+export type Color = (typeof COLORS)[number];

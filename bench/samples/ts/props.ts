@@ -1,0 +1,4 @@
+type Props = {
+  title: string;
+  count?: number;
+};
