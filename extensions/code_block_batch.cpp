@@ -103,6 +103,8 @@ void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highligh
   }
 }
 
+bool code_blocks_pooled() { return !pool().blocks.empty(); }
+
 void pool_code_block(const char *info, const char *code) {
   CodeBlock block{info != nullptr ? info : "", code != nullptr ? code : ""};
   const std::size_t size = block.info.size() + block.code.size();

@@ -20,6 +20,9 @@ std::string block_language(const char *info, const char *code, const syntax_high
 // which leaves the pool empty. libtintara must be prepared for the document.
 void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highlight_settings &settings);
 
+// Whether blocks of later documents wait in the pool.
+bool code_blocks_pooled();
+
 // Keeps a block of a document that a later render will show, so that it is
 // coloured with the next document's blocks.
 void pool_code_block(const char *info, const char *code);

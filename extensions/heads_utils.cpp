@@ -4,6 +4,7 @@
 #include <cmark-gfm/buffer.h>
 #include <cmark-gfm/utf8.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,32 @@ void lower_case(std::u32string &text) {
   }
 }
 
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The anchor of an ASCII text, by the same rules as the patterns' (letters,
+// digits, spaces and hyphens kept, each run of spaces one hyphen, lower case)
+// without turning the text into wide characters: most headings are ASCII.
+std::string ascii_anchor(std::string_view text) {
+  std::string anchor;
+  anchor.reserve(text.size());
+  bool after_space = false;
+  for (char c : text) {
+    if (c == ' ') {
+      if (!after_space) anchor += '-';
+      after_space = true;
+    } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') {
+      anchor += c;
+      after_space = false;
+    } else if (c >= 'A' && c <= 'Z') {
+      anchor += static_cast<char>(c - 'A' + 'a');
+      after_space = false;
+    }
+  }
+  return anchor;
+}
+
 }  // namespace
 
 const PCRE2_re *PCRE2_re::getInstance() {
@@ -84,6 +111,7 @@ const PCRE2_re *PCRE2_re::getInstance() {
 }
 
 std::optional<std::string> process_title_pcre2(std::string_view title) {
+  if (is_ascii(title)) return ascii_anchor(title);
   const PCRE2_re *patterns = PCRE2_re::getInstance();
   std::optional<std::u32string> stripped = patterns->stripRegex.replace_all(stringToWstring(title), U"");
   if (!stripped) {

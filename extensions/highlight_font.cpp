@@ -22,6 +22,26 @@ std::string font_size_text(float size) {
   return std::string(digits, result.ptr);
 }
 
+namespace {
+
+bool is_number(const std::string &text) {
+  return !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+void erase_first(std::string &text, const std::string &part) {
+  if (const std::string::size_type at = text.find(part); at != std::string::npos) text.erase(at, part.size());
+}
+
+}  // namespace
+
+void drop_font_declarations_engine_cannot_write(std::string &style, const HighlightFont &font) {
+  if (!is_number(font.size)) erase_first(style, " font-size:" + font.size + "pt;");
+  if (font.family == "-") {
+    erase_first(style, " font-family:-;");
+    erase_first(style, " font-family:'-';");
+  }
+}
+
 HighlightFont choose_highlight_font(const char *family, float size) {
   if (family == nullptr || *family == '\0') {
     return {kSystemFontFamily, kPageFontSize};

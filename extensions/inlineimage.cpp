@@ -2,15 +2,16 @@
 
 #include "extensions/cmark_hooks.hpp"
 #include "extensions/cmark_owners.hpp"
+#include "extensions/document_walk.hpp"
 #include "extensions/inlineimage_data_url.hpp"
 #include "extensions/inlineimage_pass.hpp"
-#include "extensions/text_consolidation.hpp"
 
 #include <cmark-gfm.h>
 #include <cmark-gfm/parser.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 struct inlineimage_settings {
   char *working_directory;
@@ -93,40 +94,49 @@ void rewrite_html(cmark_syntax_extension *extension, cmark_node *node, const inl
 
 // Embeds the local images of a parsed document. Relative paths resolve
 // against the settings' folder without changing the process's directory.
-cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *root) {
-  sorvane::extensions::merge_text_nodes(extension, parser, root);
+class ImageEmbedding : public sorvane::extensions::DocumentPass {
+ public:
+  ImageEmbedding(cmark_syntax_extension *extension, const inlineimage_settings &settings, bool raw_html)
+      : extension_(extension),
+        settings_(settings),
+        raw_html_(raw_html),
+        pass_(settings.mime_bytes_callback, settings.mime_bytes_context) {}
+
+  void visit(cmark_node *node) override {
+    const cmark_node_type type = cmark_node_get_type(node);
+    if (type == CMARK_NODE_IMAGE) {
+      embed_image(node, settings_, raw_html_);
+    } else if ((type == CMARK_NODE_HTML_BLOCK || type == CMARK_NODE_HTML_INLINE) && settings_.html_callback) {
+      rewrite_html(extension_, node, settings_);
+    }
+  }
+
+ private:
+  cmark_syntax_extension *extension_;
+  const inlineimage_settings &settings_;
+  bool raw_html_;
+  // The images of raw HTML, which the host's callback embeds, share it too.
+  sorvane::extensions::inlineimage::ImagePass pass_;
+};
+
+std::unique_ptr<sorvane::extensions::DocumentPass> make_pass(cmark_syntax_extension *extension, cmark_parser *parser,
+                                                             cmark_node *) {
   const inlineimage_settings *settings = existing_settings(extension);
   if (settings == nullptr) {
     static const inlineimage_settings kNothingSet{};
     settings = &kNothingSet;
   }
-  const bool raw_html = raw_html_allowed(parser);
-  // The images of raw HTML, which the host's callback embeds, share it too.
-  sorvane::extensions::inlineimage::ImagePass pass(settings->mime_bytes_callback, settings->mime_bytes_context);
-  sorvane::extensions::CmarkIterOwner iterator(cmark_iter_new(root));
-  for (cmark_event_type event = cmark_iter_next(iterator.get()); event != CMARK_EVENT_DONE;
-       event = cmark_iter_next(iterator.get())) {
-    if (event != CMARK_EVENT_ENTER) {
-      continue;
-    }
-    cmark_node *node = cmark_iter_get_node(iterator.get());
-    const cmark_node_type type = cmark_node_get_type(node);
-    if (type == CMARK_NODE_IMAGE) {
-      embed_image(node, *settings, raw_html);
-    } else if ((type == CMARK_NODE_HTML_BLOCK || type == CMARK_NODE_HTML_INLINE) && settings->html_callback) {
-      rewrite_html(extension, node, *settings);
-    }
-  }
-  return root;
+  return std::make_unique<ImageEmbedding>(extension, *settings, parser != nullptr && raw_html_allowed(parser));
 }
 
 }  // namespace
 
 extern "C" cmark_syntax_extension *create_inlineimage_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("inlineimage");
-  sorvane::extensions::merges_text_nodes(extension);
+  sorvane::extensions::walks_document(extension, make_pass);
   cmark_syntax_extension_set_private(extension, init_settings(), release_settings);
-  cmark_syntax_extension_set_postprocess_func(extension, sorvane::extensions::cmark_hook<postprocess>);
+  cmark_syntax_extension_set_postprocess_func(extension,
+                                              sorvane::extensions::cmark_hook<sorvane::extensions::walk_document>);
   return extension;
 }
 

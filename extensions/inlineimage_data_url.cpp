@@ -40,7 +40,7 @@ void report_cannot_open(const std::string &file, int error) {
 
 void report_not_an_image(const std::string &file, const char *mime) {
   image_log().error("%{private}s (%{public}s) is not an image!", file, mime);
-  std::fprintf(stderr, "%s (%s) is not an image!", file.c_str(), mime != nullptr ? mime : "(null)");
+  std::fprintf(stderr, "%s (%s) is not an image!\n", file.c_str(), mime != nullptr ? mime : "(null)");
 }
 
 void report_cannot_read(const std::string &file, int error) {

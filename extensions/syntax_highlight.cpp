@@ -1,13 +1,12 @@
 #include "extensions/syntax_highlight.h"
 #include "platform/heap_text.hpp"
 
-#include "extensions/block_walk.hpp"
 #include "extensions/cmark_hooks.hpp"
 #include "extensions/code_block_batch.hpp"
+#include "extensions/document_walk.hpp"
 #include "extensions/highlight_font.hpp"
 #include "extensions/html_render_helpers.h"
 #include "extensions/syntax_highlight_settings.hpp"
-#include "extensions/text_consolidation.hpp"
 #include "tintara/tintara.h"
 
 #include <cmark-gfm/render.h>
@@ -33,30 +32,40 @@ void select_theme(const char *name) {
   }
 }
 
-std::vector<cmark_node *> claim_code_blocks(cmark_syntax_extension *extension, cmark_node *root) {
-  std::vector<cmark_node *> claimed;
-  for_each_block(root, [extension, &claimed](cmark_node *node) {
-    if (cmark_node_get_type(node) != CMARK_NODE_CODE_BLOCK) return;
-    cmark_node_set_syntax_extension(node, extension);
-    claimed.push_back(node);
-  });
-  return claimed;
-}
+// Prepares libtintara for the document once, before any block is rendered,
+// and colours the document's blocks ahead.
+class CodeBlockPass : public DocumentPass {
+ public:
+  explicit CodeBlockPass(cmark_syntax_extension *extension) : extension_(extension) {}
 
-// Prepares libtintara for the document once, before any block is rendered.
-cmark_node *postprocess(cmark_syntax_extension *extension, cmark_parser *parser, cmark_node *root) {
-  syntax_highlight_settings *settings = ensure_settings(extension);
-  highlight_init_generator();
-  settings->rendered_count = 0;
-  highlight_set_print_line_numbers(settings->line_number);
-  // Line numbers first: the wrap width leaves room for their column.
-  highlight_set_formatting_mode(settings->wrap_limit, settings->tab_spaces);
-  select_theme(settings->theme_name);
-  const HighlightFont font = choose_highlight_font(settings->font_family, settings->font_size);
-  highlight_set_current_font(font.family.c_str(), font.size.c_str());
-  merge_text_nodes(extension, parser, root);
-  colour_ahead(claim_code_blocks(extension, root), *settings);
-  return root;
+  void visit(cmark_node *node) override {
+    if (cmark_node_get_type(node) != CMARK_NODE_CODE_BLOCK) return;
+    cmark_node_set_syntax_extension(node, extension_);
+    claimed_.push_back(node);
+  }
+
+  void finish() override {
+    syntax_highlight_settings *settings = ensure_settings(extension_);
+    highlight_init_generator();
+    settings->rendered_count = 0;
+    highlight_set_print_line_numbers(settings->line_number);
+    // Line numbers first: the wrap width leaves room for their column.
+    highlight_set_formatting_mode(settings->wrap_limit, settings->tab_spaces);
+    // Loading a theme runs the engine; a page with nothing to colour needs no
+    // theme, and its page asks for no style sheet.
+    if (!claimed_.empty() || code_blocks_pooled()) select_theme(settings->theme_name);
+    const HighlightFont font = choose_highlight_font(settings->font_family, settings->font_size);
+    highlight_set_current_font(font.family.c_str(), font.size.c_str());
+    colour_ahead(claimed_, *settings);
+  }
+
+ private:
+  cmark_syntax_extension *extension_;
+  std::vector<cmark_node *> claimed_;
+};
+
+std::unique_ptr<DocumentPass> make_pass(cmark_syntax_extension *extension, cmark_parser *, cmark_node *) {
+  return std::make_unique<CodeBlockPass>(extension);
 }
 
 void put_escaped(cmark_strbuf *html, const char *text) {
@@ -106,10 +115,10 @@ void html_render(cmark_syntax_extension *extension, cmark_html_renderer *rendere
 
 extern "C" cmark_syntax_extension *create_syntaxhighlight_extension(void) {
   cmark_syntax_extension *extension = cmark_syntax_extension_new("syntaxhighlight");
-  merges_text_nodes(extension);
+  walks_document(extension, make_pass);
   ensure_settings(extension);
   cmark_syntax_extension_set_html_render_func(extension, sorvane::extensions::cmark_hook<html_render>);
-  cmark_syntax_extension_set_postprocess_func(extension, sorvane::extensions::cmark_hook<postprocess>);
+  cmark_syntax_extension_set_postprocess_func(extension, sorvane::extensions::cmark_hook<walk_document>);
   return extension;
 }
 
@@ -117,7 +126,12 @@ extern "C" char *cmark_syntax_extension_get_style(cmark_syntax_extension *extens
   const syntax_highlight_settings *settings = find_settings(extension);
   select_theme(settings != nullptr ? settings->theme_name : nullptr);
   int status = 0;
-  return highlight_format_style2(&status, settings != nullptr ? settings->background_color : nullptr);
+  sorvane::platform::HeapText style(
+      highlight_format_style2(&status, settings != nullptr ? settings->background_color : nullptr));
+  if (!style || settings == nullptr) return style.release();
+  std::string text = style.get();
+  drop_font_declarations_engine_cannot_write(text, choose_highlight_font(settings->font_family, settings->font_size));
+  return ::strdup(text.c_str());
 }
 
 extern "C" void cmark_syntax_highlight_init(const char *path) { highlight_init(path); }

@@ -33,8 +33,9 @@ struct SourceAttribute {
   std::string value;
 };
 
-void collect_img_source(const GumboElement &element, std::string_view html, std::vector<SourceAttribute> &sources) {
-  const GumboAttribute *src = gumbo_get_attribute(&element.attributes, "src");
+void collect_img_source(const GumboLibrary &gumbo, const GumboElement &element, std::string_view html,
+                        std::vector<SourceAttribute> &sources) {
+  const GumboAttribute *src = gumbo.get_attribute(&element.attributes, "src");
   if (src == nullptr) {
     return;
   }
@@ -48,7 +49,8 @@ void collect_img_source(const GumboElement &element, std::string_view html, std:
 }
 
 // A walk with a list of its own instead of the call stack, however deep the tree.
-void collect_img_sources(const GumboNode *root, std::string_view html, std::vector<SourceAttribute> &sources) {
+void collect_img_sources(const GumboLibrary &gumbo, const GumboNode *root, std::string_view html,
+                         std::vector<SourceAttribute> &sources) {
   std::vector<const GumboNode *> pending{root};
   while (!pending.empty()) {
     const GumboNode *node = pending.back();
@@ -58,7 +60,7 @@ void collect_img_sources(const GumboNode *root, std::string_view html, std::vect
     }
     const GumboElement &element = node->v.element;
     if (element.tag == GUMBO_TAG_IMG) {
-      collect_img_source(element, html, sources);
+      collect_img_source(gumbo, element, html, sources);
     }
     for (unsigned int i = element.children.length; i > 0; --i) {
       pending.push_back(static_cast<const GumboNode *>(element.children.data[i - 1]));
@@ -71,15 +73,20 @@ bool img_sources(std::string_view html, std::vector<SourceAttribute> &sources, s
     error = "elements nested more than " + std::to_string(kMaxRawHtmlNesting) + " deep";
     return false;
   }
-  GumboOptions options = kGumboDefaultOptions;
+  const GumboLibrary *gumbo = gumbo_library();
+  if (gumbo == nullptr) {
+    error = "the HTML parser (libgumbo.so.1) cannot be loaded";
+    return false;
+  }
+  GumboOptions options = *gumbo->default_options;
   options.fragment_context = GUMBO_TAG_BODY;
   options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-  GumboOutputOwner parsed(gumbo_parse_with_options(&options, html.data(), html.size()));
+  GumboOutputOwner parsed(gumbo->parse_with_options(&options, html.data(), html.size()));
   if (!parsed || parsed->root == nullptr) {
     error = "the HTML parser gave no document";
     return false;
   }
-  collect_img_sources(parsed->root, html, sources);
+  collect_img_sources(*gumbo, parsed->root, html, sources);
   return true;
 }
 
@@ -138,12 +145,17 @@ std::optional<std::string> rewritten(const std::string &html, const char *workin
   sources.erase(std::unique(sources.begin(), sources.end(),
                             [](const SourceAttribute &a, const SourceAttribute &b) { return a.offset == b.offset; }),
                 sources.end());
+  // In document order, so that the page's image budget goes to the first
+  // images and the messages follow the text.
+  std::vector<std::optional<std::string>> data_urls;
+  data_urls.reserve(sources.size());
+  for (const SourceAttribute &source : sources) data_urls.push_back(data_url_for(source, working_directory));
   std::string result = html;
   bool changed = false;
-  // From the end, so that the offsets of the earlier attributes stay valid.
-  for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
-    if (const std::optional<std::string> data_url = data_url_for(*source, working_directory)) {
-      result.replace(source->offset, source->length, quoted_attribute_value(*data_url));
+  // Spliced from the end, so that the offsets of the earlier attributes stay valid.
+  for (std::size_t i = sources.size(); i > 0; --i) {
+    if (const std::optional<std::string> &data_url = data_urls[i - 1]) {
+      result.replace(sources[i - 1].offset, sources[i - 1].length, quoted_attribute_value(*data_url));
       changed = true;
     }
   }

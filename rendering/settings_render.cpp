@@ -2,6 +2,7 @@
 #include "rendering/settings.hpp"
 
 #include "extensions/cmark_owners.hpp"
+#include "extensions/html_renderer.h"
 #include "extensions/registration.h"
 #include "platform/heap_text.hpp"
 #include "platform/textfile/textfile.hpp"
@@ -20,6 +21,21 @@ namespace {
 
 // Documents larger than this are refused rather than read into memory.
 constexpr std::size_t kDocumentSizeLimit = 512u * 1024u * 1024u;
+
+// The tree of one render lives in the library's arena and is released all at
+// once when the render ends, instead of node by node; the library's own program
+// parses the same way. Renders never overlap in a process, so the arena holds
+// this render's tree alone. Declared before the parser, so that the parser is
+// freed while its memory is still there.
+class RenderArena {
+ public:
+  RenderArena() = default;
+  RenderArena(const RenderArena &) = delete;
+  RenderArena &operator=(const RenderArena &) = delete;
+  ~RenderArena() { cmark_arena_reset(); }
+
+  cmark_mem *mem() const { return cmark_get_arena_mem_allocator(); }
+};
 
 struct TextToParse {
   std::string markdown;
@@ -72,7 +88,8 @@ std::string Settings::render(const std::string &text, const std::string &filenam
   const int options = parser_options(*this);
   OSLog::rendering().debug("cmark_gfm options: %{public}d.", options);
 
-  extensions::CmarkParserOwner parser(cmark_parser_new(options));
+  const RenderArena arena;
+  extensions::CmarkParserOwner parser(cmark_parser_new_with_mem(options, arena.mem()));
   if (!parser) {
     OSLog::rendering().error("Unable to create new cmark_parser!");
     throw CMARK_Error(CMARK_Error::parser_create);
@@ -83,14 +100,15 @@ std::string Settings::render(const std::string &text, const std::string &filenam
 
   // The whole text, NUL bytes included: the parser turns them into U+FFFD.
   cmark_parser_feed(parser.get(), to_parse.markdown.data(), to_parse.markdown.size());
-  extensions::CmarkNodeOwner document(cmark_parser_finish(parser.get()));
-  if (!document) {
+  cmark_node *document = cmark_parser_finish(parser.get());  // the arena's
+  if (document == nullptr) {
     throw CMARK_Error(CMARK_Error::parser_parse);
   }
 
   std::string result = renderDebugInfo(forAppearance, baseDir);
-  platform::HeapText html(
-      cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get())));
+  // The page text outlives the arena.
+  cmark_llist *attached = cmark_parser_get_syntax_extensions(parser.get());
+  platform::HeapText html(sorvane_render_html_with_mem(document, options, attached, cmark_get_default_mem_allocator()));
   if (html) {
     result += to_parse.header_html;
     result += html.get();

@@ -1,8 +1,8 @@
 #include "rendering/yaml_header.hpp"
 #include "rendering/settings.hpp"
 
-#include "platform/yaml_owners.hpp"
 #include "rendering/html_escape.hpp"
+#include "rendering/yaml_library.hpp"
 
 #include <algorithm>
 
@@ -33,7 +33,8 @@ class Converter {
   }
 
  private:
-  const yaml_node_t *node_at(int index) { return yaml_document_get_node(&document_, index); }
+  // A document exists only when the library was loaded.
+  const yaml_node_t *node_at(int index) { return yaml_library()->document_get_node(&document_, index); }
 
   std::optional<Value> convert_sequence(const yaml_node_t &node, int depth) {
     Value::List items;
@@ -131,15 +132,17 @@ bool flow_nesting_exceeds(std::string_view header, int limit) {
 // without a document or with a second one.
 std::optional<Value> compose(std::string_view header) {
   if (flow_nesting_exceeds(header, kMaxDepth)) return std::nullopt;
-  platform::YamlParserOwner parser;
-  if (!parser.adopt(yaml_parser_initialize(parser.get()))) return std::nullopt;
-  yaml_parser_set_input_string(parser.get(), reinterpret_cast<const unsigned char *>(header.data()), header.size());
-  platform::YamlDocumentOwner document;
-  if (!document.adopt(yaml_parser_load(parser.get(), document.get()))) return std::nullopt;
-  const yaml_node_t *root = yaml_document_get_root_node(document.get());
+  const YamlLibrary *yaml = yaml_library();
+  if (yaml == nullptr) return std::nullopt;  // without the reader the header shows as written
+  LoadedYamlParser parser;
+  if (!parser.adopt(yaml->parser_initialize(parser.get()))) return std::nullopt;
+  yaml->parser_set_input_string(parser.get(), reinterpret_cast<const unsigned char *>(header.data()), header.size());
+  LoadedYamlDocument document;
+  if (!document.adopt(yaml->parser_load(parser.get(), document.get()))) return std::nullopt;
+  const yaml_node_t *root = yaml->document_get_root_node(document.get());
   if (!root) return std::nullopt;
-  platform::YamlDocumentOwner next;
-  if (!next.adopt(yaml_parser_load(parser.get(), next.get())) || yaml_document_get_root_node(next.get())) {
+  LoadedYamlDocument next;
+  if (!next.adopt(yaml->parser_load(parser.get(), next.get())) || yaml->document_get_root_node(next.get())) {
     return std::nullopt;
   }
   return Settings::parseYaml(*document, *root);

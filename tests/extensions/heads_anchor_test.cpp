@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,15 @@ std::string anchor_of(const char *title) {
   std::string result = anchor != nullptr ? anchor : "<null>";
   std::free(anchor);
   return result;
+}
+
+std::vector<std::string> ids_of(const std::string &html) {
+  std::vector<std::string> ids;
+  for (std::size_t at = html.find(" id=\""); at != std::string::npos; at = html.find(" id=\"", at + 1)) {
+    const std::size_t start = at + 5;
+    ids.push_back(html.substr(start, html.find('"', start) - start));
+  }
+  return ids;
 }
 
 struct HeadingCase {
@@ -60,11 +70,34 @@ TEST(HeadsAnchor, HeadingSourceBecomesItsId) {
 
 TEST(HeadsAnchor, WholeHeadingShapes) {
   EXPECT_EQ(render_with_heads("# Hello World"), "<h1 id=\"hello-world\">Hello World</h1>\n");
-  EXPECT_EQ(render_with_heads("## Notes\n\ntext\n\n## Notes"),
-            "<h2 id=\"notes\">Notes</h2>\n<p>text</p>\n<h2 id=\"notes\">Notes</h2>\n");
   EXPECT_EQ(render_with_heads("> # Quoted\n\n- ## Item"),
             "<blockquote>\n<h1 id=\"quoted\">Quoted</h1>\n</blockquote>\n<ul>\n<li>\n<h2 id=\"item\">Item</h2>\n</li>\n</ul>\n");
   EXPECT_EQ(render_with_heads("#\n\ntext"), "<h1 id=\"\"></h1>\n<p>text</p>\n");
+}
+
+// Ids of one page are unique, counted as GitHub counts them, so that a table of
+// contents written for GitHub reaches every repeated heading.
+TEST(HeadsAnchor, RepeatedHeadingsGetNumberedIds) {
+  const std::string html = render_with_heads(
+      "[third](#parameters-2)\n\n# Parameters\n\n## Parameters\n\n> ### Parameters\n");
+  EXPECT_EQ(html,
+            "<p><a href=\"#parameters-2\">third</a></p>\n<h1 id=\"parameters\">Parameters</h1>\n"
+            "<h2 id=\"parameters-1\">Parameters</h2>\n<blockquote>\n"
+            "<h3 id=\"parameters-2\">Parameters</h3>\n</blockquote>\n");
+
+  const struct {
+    const char *markdown;
+    std::vector<std::string> ids;
+  } kRepeats[] = {
+      {"# A\n# B\n# C", {"a", "b", "c"}},
+      {"# Notes\n# Parameters 1\n# Parameters\n# Parameters", {"notes", "parameters-1", "parameters", "parameters-2"}},
+      {"# Parameters\n# Parameters\n# Parameters 1", {"parameters", "parameters-1", "parameters-1-1"}},
+      {"# Q & A\n# Q A", {"q-a", "q-a-1"}},
+      {"#\n#\n# ?", {"", "-1", "-2"}},
+  };
+  for (const auto &row : kRepeats) {
+    EXPECT_EQ(ids_of(render_with_heads(row.markdown)), row.ids) << row.markdown;
+  }
 }
 
 TEST(HeadsAnchor, WithoutTheExtensionHeadingsHaveNoId) {
@@ -87,6 +120,17 @@ TEST(HeadsAnchor, ProcessTitleEdges) {
   EXPECT_EQ(anchor_of("\xEF\xBB\xBFTitle"), "title");        // byte-order mark removed
   EXPECT_EQ(anchor_of("bad\xFF\xC3 bytes"), "bad-bytes");     // invalid UTF-8 stripped
   EXPECT_EQ(anchor_of("\xED\xA0\x80surrogate"), "surrogate"); // an encoded surrogate too
+}
+
+// ASCII headings take a shorter road than the patterns; a trailing no-break
+// space, which the patterns remove, sends the same text down the patterns'.
+TEST(HeadsAnchor, AsciiTextGivesThePatternsAnchor) {
+  std::string every_ascii;
+  for (int c = 1; c < 0x80; ++c) every_ascii += static_cast<char>(c);
+  for (const std::string &text : {every_ascii, std::string("  Lead  and -- trail  "), std::string("a\t \n b"),
+                                  std::string("Q & A + Tips"), std::string(" - "), std::string("")}) {
+    EXPECT_EQ(anchor_of(text.c_str()), anchor_of((text + "\xC2\xA0").c_str())) << text;
+  }
 }
 
 // Ids are written inside a double-quoted attribute: nothing that could close

@@ -63,7 +63,7 @@ TEST_F(InlineImagePass, BuiltInLookupTrustsTheContent) {
   std::ofstream(folder_ / "a.txt") << sorvane::testing::file_bytes(kImages / "img/pixel.png");
   cmark_syntax_extension_inlineimage_set_wd(extension(), folder_.c_str());
   EXPECT_THAT(render("![t](a.txt)\n"), HasSubstr("src=\"a.txt\""));
-  EXPECT_EQ(stderr_, "a.txt ((null)) is not an image!");
+  EXPECT_EQ(stderr_, "a.txt ((null)) is not an image!\n");
 }
 
 TEST_F(InlineImagePass, FileUrlsAreEmbeddedFromTheirPath) {
@@ -108,10 +108,12 @@ TEST_F(InlineImagePass, ATextFileIsReportedAsNotAnImage) {
   use_mime_by_name();
   mime_.types[".png"] = "text/plain";
   sorvane::platform::log::MemorySink sink;
-  EXPECT_THAT(render("![t](notes.png)\n"), HasSubstr("src=\"notes.png\""));
-  EXPECT_EQ(stderr_, "notes.png (text/plain) is not an image!");
+  EXPECT_THAT(render("![t](notes.png) ![m](missing.png)\n"), HasSubstr("src=\"notes.png\""));
+  EXPECT_EQ(stderr_,
+            "notes.png (text/plain) is not an image!\n"
+            "Unable to open file missing.png: No such file or directory (#2)!\n");
   EXPECT_THAT(sink.messages("Inline Image Extension"),
-              ::testing::ElementsAre(HasSubstr("(text/plain) is not an image!")));
+              ::testing::ElementsAre(HasSubstr("(text/plain) is not an image!"), HasSubstr("Unable to open file")));
 }
 
 TEST_F(InlineImagePass, OnlyRegularFilesAreRead) {
@@ -138,7 +140,7 @@ TEST_F(InlineImagePass, AFileNamedManyTimesIsLookedAtOnceAndReportedEachTime) {
   ASSERT_NE(html.find(pixel), std::string::npos);
   EXPECT_NE(html.find(pixel, html.find(pixel) + 1), std::string::npos) << "both references are embedded";
   EXPECT_EQ(mime_.asked.size(), 2U) << "one look per file and render";
-  EXPECT_EQ(stderr_, "notes.txt (text/plain) is not an image!notes.txt (text/plain) is not an image!");
+  EXPECT_EQ(stderr_, "notes.txt (text/plain) is not an image!\nnotes.txt (text/plain) is not an image!\n");
   render("![a](pixel.png)\n");
   EXPECT_EQ(mime_.asked.size(), 3U) << "a new render looks again";
 }

@@ -159,12 +159,16 @@ TEST_F(SyntaxHighlightCalls, CountsBlocksAtAnyDepthAndResetsOnTheNextParse) {
   EXPECT_EQ(count(), 2);
 }
 
-TEST_F(SyntaxHighlightCalls, PostprocessPreparesLibtintaraEvenWithoutCodeBlocks) {
+// Loading a theme runs the engine: a document without code blocks prepares
+// libtintara but loads none, and its page asks for no style sheet.
+TEST_F(SyntaxHighlightCalls, PostprocessPreparesLibtintaraButLoadsNoThemeWithoutCodeBlocks) {
   configure("edit-xcode", nullptr, 1, 4, 80, 0, "Menlo", 12);
   EXPECT_EQ(render("just text\n"), "<p>just text</p>\n");
-  EXPECT_THAT(tintara().calls, ElementsAre("init_generator", "line_numbers(1)", "formatting(80,4)",
-                                           "theme(edit-xcode)", "font(Menlo,12)"));
+  EXPECT_THAT(tintara().calls, ElementsAre("init_generator", "line_numbers(1)", "formatting(80,4)", "font(Menlo,12)"));
   EXPECT_EQ(count(), 0);
+  tintara().calls.clear();
+  render("```\ncode\n```\n");
+  EXPECT_THAT(tintara().calls, ::testing::IsSupersetOf({"theme(edit-xcode)"}));
 }
 
 TEST_F(SyntaxHighlightCalls, UnknownEmptyOrMissingThemeFallsBackToAcid) {
@@ -172,7 +176,7 @@ TEST_F(SyntaxHighlightCalls, UnknownEmptyOrMissingThemeFallsBackToAcid) {
     const std::string name = theme ? theme : "";
     cmark_syntax_extension_highlight_set_theme_name(extension_, theme);
     tintara().calls.clear();
-    render("x\n");
+    render("```\nx\n```\n");
     EXPECT_THAT(tintara().calls, ::testing::Contains("theme(" + name + ")"));
     EXPECT_THAT(tintara().calls, ::testing::Contains("theme(acid)"));
 
@@ -207,8 +211,8 @@ TEST_F(SyntaxHighlightCalls, FontFamilyAndSizeReachLibtintara) {
     cmark_syntax_extension_highlight_set_font_family(extension_, c.family, c.size);
     tintara().calls.clear();
     render("x\n");
-    ASSERT_EQ(tintara().calls.size(), 5u);
-    EXPECT_EQ(tintara().calls[4], c.expected);
+    ASSERT_EQ(tintara().calls.size(), 4u);
+    EXPECT_EQ(tintara().calls[3], c.expected);
   }
 }
 

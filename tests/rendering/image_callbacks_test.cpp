@@ -2,6 +2,7 @@
 #include "rendering/image_callbacks.hpp"
 
 #include "extensions/cmark_owners.hpp"
+#include "extensions/inlineimage_pass.hpp"
 #include "platform/bundle/bundle.hpp"
 #include "platform/heap_text.hpp"
 #include "platform/log/log.hpp"
@@ -130,7 +131,7 @@ TEST_F(ImageCallbacks, SourcesThatAreNotLocalImagesLeaveTheNodeAsWritten) {
   for (const char *html : kCases) {
     EXPECT_EQ(rewrite(html), "(unchanged)") << html;
   }
-  EXPECT_EQ(stderr_, (kImages / "notes.png").string() + " (text/plain) is not an image!")
+  EXPECT_EQ(stderr_, (kImages / "notes.png").string() + " (text/plain) is not an image!\n")
       << "the text file named .png was the last case";
   EXPECT_TRUE(log_.messages("Rendering").empty());
 }
@@ -161,6 +162,37 @@ TEST_F(ImageCallbacks, AMissingImageIsLoggedOnceAndTheOthersStillConvert) {
   const std::string pixel = data_url(kImages / "img/pixel.png");
   EXPECT_EQ(rewrite("<img src=\"img/pixel.png\"> <img src=\"Http://x/missing.png\">"),
             "<img src=\"" + pixel + "\"> <img src=\"Http://x/missing.png\">");
+  EXPECT_THAT(log_.messages("Rendering"), ElementsAre("Image <private> not found!"));
+}
+
+// The page's image budget goes to the images in the order the page shows them,
+// and the messages follow that order.
+TEST_F(ImageCallbacks, ImagesOfOneBlockAreTakenInDocumentOrder) {
+  sorvane::testing::TemporaryFolder folder;
+  const std::size_t kImageBytes = 15u << 20;  // four fit into the page's budget, five do not
+  std::string html;
+  for (const char *name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) {
+    folder.write(name, file_bytes(kImages / "img/pixel.png"));
+    fs::resize_file(folder.path() / name, kImageBytes);  // sparse: the folder stays small
+    html += std::string("<img src=\"") + name + "\">";
+  }
+  folder.write("notes.png", "text");
+  html += "<img src=\"notes.png\"><img src=\"missing.png\">";
+  std::string page;
+  {
+    const sorvane::extensions::inlineimage::ImagePass pass;
+    page = rewrite(html, folder.path());
+  }
+  std::size_t embedded = 0;
+  for (std::size_t at = page.find("data:image/png;base64,"); at != std::string::npos;
+       at = page.find("data:image/png;base64,", at + 1)) {
+    ++embedded;
+  }
+  EXPECT_EQ(embedded, 4U);
+  EXPECT_THAT(page, ::testing::EndsWith("<img src=\"e.png\"><img src=\"notes.png\"><img src=\"missing.png\">"));
+  EXPECT_EQ(stderr_, "Image " + (folder.path() / "e.png").string() +
+                         " is not embedded: the page's images would take more than 67108864 bytes!\n" +
+                         (folder.path() / "notes.png").string() + " (text/plain) is not an image!\n");
   EXPECT_THAT(log_.messages("Rendering"), ElementsAre("Image <private> not found!"));
 }
 

@@ -36,4 +36,27 @@ TEST_F(PipelineTest, ChosenCodeThemeBringsItsStyleSheet) {
   EXPECT_EQ(page_for(settings(), Appearance::dark).find("highlight theme"), std::string::npos);
 }
 
+// The theme's sheet leaves the code font to the page unless one was chosen, and
+// writes no declaration a browser would drop.
+TEST_F(PipelineTest, ChosenCodeThemeStyleSheetIsValid) {
+  settings().syntaxThemeLight = "github";
+  const struct {
+    const char *family;
+    double size;
+    const char *pre_rule;
+  } kFonts[] = {
+      {"", 10.0, "pre.hl\t{ color:#000000; background-color:#ffffff;}"},
+      {"Menlo", 0.0, "pre.hl\t{ color:#000000; background-color:#ffffff; font-family:Menlo;}"},
+      {"Menlo", 12.0, "pre.hl\t{ color:#000000; background-color:#ffffff; font-size:12pt; font-family:Menlo;}"},
+  };
+  for (const auto &font : kFonts) {
+    settings().syntaxFontFamily = font.family;
+    settings().syntaxFontSize = font.size;
+    const std::string page = page_for(settings(), Appearance::light);
+    EXPECT_NE(page.find(font.pre_rule), std::string::npos) << font.family << " " << font.size << "\n" << page;
+    EXPECT_EQ(page.find("rempt"), std::string::npos) << page;
+    EXPECT_EQ(page.find("font-family:-;"), std::string::npos) << page;
+  }
+}
+
 }  // namespace
