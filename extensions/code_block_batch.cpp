@@ -1,11 +1,13 @@
 #include "extensions/code_block_batch.hpp"
 
 #include "extensions/code_block_language.hpp"
+#include "platform/bounded_cache.hpp"
 #include "tintara/tintara.h"
 
-#include <map>
 #include <stdexcept>
+#include <string>
 #include <tuple>
+#include <utility>
 
 namespace sorvane::extensions {
 
@@ -20,25 +22,19 @@ struct CodeBlock {
   std::string code;
 };
 
-struct Pool {
-  std::vector<CodeBlock> blocks;
-  std::size_t bytes = 0;
-};
+// Blocks by info string and code; the oldest go first when the pool is full.
+using Pool = platform::BoundedCache<std::pair<std::string, std::string>, bool>;
 
 Pool &pool() {
-  static Pool *instance = new Pool;  // lives until the process ends
+  static Pool *instance = new Pool(kPoolMemoryBound);  // lives until the process ends
   return *instance;
 }
 
 using GuessKey = std::tuple<std::uint32_t, std::string, std::string>;  // mode, magic database, code
-
-struct Guesses {
-  std::map<GuessKey, std::string> languages;
-  std::size_t bytes = 0;
-};
+using Guesses = platform::BoundedCache<GuessKey, std::string>;
 
 Guesses &guesses() {
-  static Guesses *instance = new Guesses;  // lives until the process ends
+  static Guesses *instance = new Guesses(kGuessMemoryBound);  // lives until the process ends
   return *instance;
 }
 
@@ -56,17 +52,10 @@ std::string block_language(const char *info, const char *code, const syntax_high
   }
   GuessKey key{settings.guess_language, settings.magic_database != nullptr ? settings.magic_database : "", code};
   Guesses &known = guesses();
-  if (auto found = known.languages.find(key); found != known.languages.end()) return found->second;
+  if (const std::string *found = known.find(key)) return *found;
   std::string language = code_block_language(info, code, settings.guess_language, settings.magic_database);
   const std::size_t size = std::get<1>(key).size() + std::get<2>(key).size() + language.size();
-  if (known.bytes + size > kGuessMemoryBound) {
-    known.languages.clear();
-    known.bytes = 0;
-  }
-  if (size <= kGuessMemoryBound) {
-    known.bytes += size;
-    known.languages.emplace(std::move(key), language);
-  }
+  known.put(std::move(key), language, size);
   return language;
 }
 
@@ -94,23 +83,25 @@ void hand_ahead(const std::vector<cmark_node *> &blocks, const std::vector<CodeB
 }  // namespace
 
 void colour_ahead(const std::vector<cmark_node *> &blocks, const syntax_highlight_settings &settings) {
-  std::vector<CodeBlock> pooled = std::move(pool().blocks);
-  pool() = Pool{};
   try {
+    std::vector<CodeBlock> pooled;
+    pool().for_each([&](const std::pair<std::string, std::string> &block, bool) {
+      pooled.push_back({block.first, block.second});
+    });
+    pool().clear();
     hand_ahead(blocks, pooled, settings);
   } catch (const std::exception &) {
     // Out of memory, say: every block is then formatted on its own as it is rendered.
+    pool().clear();
   }
 }
 
-bool code_blocks_pooled() { return !pool().blocks.empty(); }
+bool code_blocks_pooled() { return !pool().empty(); }
 
 void pool_code_block(const char *info, const char *code) {
-  CodeBlock block{info != nullptr ? info : "", code != nullptr ? code : ""};
-  const std::size_t size = block.info.size() + block.code.size();
-  if (pool().bytes + size > kPoolMemoryBound) return;
-  pool().bytes += size;
-  pool().blocks.push_back(std::move(block));
+  std::pair<std::string, std::string> block{info != nullptr ? info : "", code != nullptr ? code : ""};
+  const std::size_t size = block.first.size() + block.second.size();
+  pool().put(std::move(block), true, size);
 }
 
 }  // namespace sorvane::extensions

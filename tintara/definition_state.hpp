@@ -1,12 +1,11 @@
 // Whether a language definition carries state from one file into the next
-// within one engine run: an active nested-language section, or Lua functions
-// that keep state between their calls. Such a definition needs a run of its
-// own for every fragment.
+// within one engine run (an active nested-language section, or Lua functions
+// that keep state between their calls), or reaches other files, so that its
+// fragments depend on more than its own text.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace sorvane::tintara {
@@ -14,20 +13,30 @@ namespace sorvane::tintara {
 enum class DefinitionState {
   none,          // fragments can share one loaded definition
   in_functions,  // its Lua functions keep state: each fragment needs the definition loaded afresh
-  nested,        // nested-language sections (whose own definitions the engine shares): a run per fragment
+  nested,        // nested-language sections, each loaded from the definition's folder: a run per fragment
+  elsewhere,     // it reads other files or its folder's name (dofile, HL_LANG_DIR, ...), or cannot be examined
 };
 
-// The definition file with what tells its versions apart: its text.
-std::string definition_identity(const std::string &file);
+struct DefinitionVerdict {
+  DefinitionState state = DefinitionState::elsewhere;
+  std::vector<std::string> nested;  // the languages its nested sections name, for `nested`
+};
 
-// Remembered per file until its text changes; a definition that cannot be
-// read or examined counts as nested.
+// A definition's text with its content identity.
+struct DefinitionText {
+  std::string text;
+  std::string identity;
+};
+
+// The definition file's text as it is now; false when it cannot be read.
+bool read_definition(const std::string &file, DefinitionText &definition);
+
+// The state of the definition file as it is now; elsewhere when it cannot be read.
 DefinitionState definition_state(const std::string &file);
 
-// The states of the files, each given with its identity, in their order; the
-// files not yet remembered are examined side by side, with at most `workers`
+// The verdicts on the texts, in their order, remembered by identity; the
+// texts not yet remembered are examined side by side, with at most `workers`
 // threads.
-std::vector<DefinitionState> definition_states(const std::vector<std::pair<std::string, std::string>> &files,
-                                               std::size_t workers);
+std::vector<DefinitionVerdict> definition_states(const std::vector<const DefinitionText *> &texts, std::size_t workers);
 
 }  // namespace sorvane::tintara

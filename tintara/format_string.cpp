@@ -2,7 +2,7 @@
 #include "platform/files/regular_file.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
-#include "tintara/definition_state.hpp"
+#include "tintara/definition_snapshot.hpp"
 #include "tintara/engine_errors.hpp"
 #include "tintara/entries.hpp"
 #include "tintara/generator.hpp"

@@ -2,19 +2,24 @@
 
 #include "platform/files/regular_file.hpp"
 #include "tintara/background_removal.hpp"
+#include "tintara/content_identity.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
+#include "tintara/definition_snapshot.hpp"
 #include "tintara/definition_state.hpp"
 #include "tintara/engine.hpp"
 #include "tintara/kept_fragments.hpp"
+#include "tintara/memory_bounds.hpp"
 #include "tintara/render_time.hpp"
 #include "tintara/side_by_side.hpp"
+#include "tintara/user_mapping.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -30,11 +35,11 @@ constexpr std::size_t kSmallestSplit = 32;
 
 // Code beyond this much in one colouring is left to its formatting calls: its
 // fragments would not fit beside the others among the kept ones.
-constexpr std::size_t kCodeBudget = KeptFragments::kMemoryBound / 8;
+constexpr std::size_t kCodeBudget = memory::kKeptFragments / 8;
 
 std::optional<std::string> read_file(const std::string &path) {
   std::string text, error;
-  if (!platform::read_regular_file(path, KeptFragments::kMemoryBound, text, error)) return std::nullopt;
+  if (!platform::read_regular_file(path, memory::kKeptFragments, text, error)) return std::nullopt;
   return text;
 }
 
@@ -50,21 +55,23 @@ enum class RunKind {
 // one of its fragments: the next run goes on after it.
 struct Job {
   RunKind kind = RunKind::shared;
-  std::string definition;
-  std::string identity;
+  const DefinitionSnapshot *definition = nullptr;
+  std::string copies;  // the folder of the definition's copies, shared by the jobs of one definition
   std::vector<std::pair<std::size_t, const std::string *>> files;
   std::vector<std::optional<std::string>> fragments;  // by file: what a run that did not fail made
   std::vector<bool> refused;                          // by file: the engine took too long for it
 };
 
 struct Group {
-  std::string identity;
+  const DefinitionSnapshot *definition = nullptr;
   std::vector<const std::string *> codes;
 };
 
-// Syntaxes, definition files and their identities, each looked up once per
+// Syntaxes, definition files and their snapshots, each looked up once per
 // colouring. The syntax depends on the language name and, through the
-// first-line analysis, on the code's first line only.
+// first-line analysis, on the code's first line only. A definition's texts
+// are read once: the engine is given those very texts, whatever becomes of
+// the files.
 class DefinitionLookup {
  public:
   // The definition file of the request, empty when there is none.
@@ -76,35 +83,59 @@ class DefinitionLookup {
     if (added) known->second = definition_file_of(data_dir(), syntax->second);
     return known->second;
   }
-  const std::string &identity(const std::string &file) {
-    auto [known, added] = identities_.try_emplace(file);
-    if (added) known->second = definition_identity(file);
-    return known->second;
+
+  // Reads and examines the definitions of all the requests, side by side.
+  void read_all(const std::vector<FragmentRequest> &requests, std::size_t workers) {
+    std::vector<std::string> files;
+    for (const FragmentRequest &request : requests) {
+      const std::string &file = this->file(request);
+      if (file.empty() || texts_.count(file) != 0) continue;
+      DefinitionText text;
+      if (!read_definition(file, text)) continue;
+      texts_.emplace(file, std::move(text));
+      files.push_back(file);
+    }
+    std::vector<const DefinitionText *> texts;
+    for (const std::string &file : files) texts.push_back(&texts_.at(file));
+    const std::vector<DefinitionVerdict> verdicts = definition_states(texts, workers);
+    for (std::size_t i = 0; i < files.size(); ++i)
+      snapshots_.emplace(files[i], take_snapshot(files[i], *texts[i], verdicts[i]));
+  }
+
+  // The snapshot of a file read by read_all whose fragments may be kept; null otherwise.
+  const DefinitionSnapshot *snapshot(const std::string &file) const {
+    const auto found = snapshots_.find(file);
+    return found != snapshots_.end() && found->second.keepable() ? &found->second : nullptr;
   }
 
  private:
   std::map<std::pair<std::string, std::string>, std::string> syntaxes_;
   std::map<std::string, std::string> files_;
-  std::map<std::string, std::string> identities_;
+  std::map<std::string, DefinitionText> texts_;
+  std::map<std::string, DefinitionSnapshot> snapshots_;
 };
 
-// The fragments not yet kept, without repeats, by definition file.
-std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &requests) {
+// The fragments not yet kept, without repeats, by definition file. Those kept
+// already are made the newest, and `kept_bytes` counts them, so that the
+// fragments of this colouring do not push them out.
+std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &requests, DefinitionLookup &lookup,
+                                            std::size_t &kept_bytes) {
   std::map<std::string, Group> groups;
-  DefinitionLookup lookup;  // before `seen`, which refers to its identities
-  std::set<std::pair<std::string_view, std::string_view>> seen;
+  std::set<std::pair<std::string_view, std::string_view>> seen;  // identities live in `lookup`
   std::size_t budget = kCodeBudget;
-  kept_fragments().start_resolutions();
   for (const FragmentRequest &request : requests) {
     const std::string &file = lookup.file(request);
-    if (file.empty()) continue;
-    const std::string &identity = lookup.identity(file);
-    kept_fragments().remember_resolution(request.language, request.code, identity);
-    if (kept_fragments().find(identity, request.code) != nullptr) continue;
-    if (request.code.size() > budget || !seen.emplace(identity, request.code).second) continue;
+    const DefinitionSnapshot *definition = file.empty() ? nullptr : lookup.snapshot(file);
+    if (definition == nullptr) continue;
+    if (!seen.emplace(definition->identity, request.code).second) continue;
+    if (const std::size_t cost = kept_fragments().touch(definition->identity, request.code)) {
+      kept_bytes += cost;
+      continue;
+    }
+    if (request.code.size() > budget) continue;
     budget -= request.code.size();
     Group &group = groups[file];
-    group.identity = identity;
+    group.definition = definition;
     group.codes.push_back(&request.code);
   }
   return groups;
@@ -114,28 +145,29 @@ std::size_t split_size(std::size_t count, std::size_t workers) {
   return std::max(kSmallestSplit, (count + workers - 1) / workers);
 }
 
-RunKind run_kind(DefinitionState state) {
+// A definition that carries state from file to file gets a run per fragment,
+// and so does one with nested sections (whose definitions the engine shares
+// within a run). A user's file-type mapping in the engine's own folder would
+// take the place of a fresh run's private one.
+RunKind run_kind(DefinitionState state, bool user_mapping) {
   switch (state) {
     case DefinitionState::none: return RunKind::shared;
-    case DefinitionState::in_functions: return RunKind::fresh;
+    case DefinitionState::in_functions: return user_mapping ? RunKind::single : RunKind::fresh;
     default: return RunKind::single;
   }
 }
 
-// A definition that carries state from file to file gets a run per fragment;
-// a large group is split so that it does not run alone while cores idle.
+// A large group is split so that it does not run alone while cores idle.
 std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size_t workers) {
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto &[file, group] : groups) files.emplace_back(file, group.identity);
-  const std::vector<DefinitionState> states = definition_states(files, workers);
+  const bool user_mapping = user_mapping_present();
   std::vector<Job> jobs;
   std::size_t number = 0;
-  auto state = states.begin();
-  for (const auto &[file, group] : groups) {
-    const RunKind kind = run_kind(*state++);
+  for (const auto &entry : groups) {
+    const Group &group = entry.second;
+    const RunKind kind = run_kind(group.definition->state, user_mapping);
     const std::size_t size = kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
-      Job job{kind, file, group.identity, {}, {}, {}};
+      Job job{kind, group.definition, {}, {}, {}, {}};
       for (std::size_t i = first; i < std::min(first + size, group.codes.size()); ++i)
         job.files.emplace_back(++number, group.codes[i]);
       jobs.push_back(std::move(job));
@@ -146,22 +178,46 @@ std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size
   return jobs;
 }
 
+// The folders of the definitions: private copies of the texts their
+// identities were taken from, so that a file saved meanwhile changes nothing.
+std::string copies_name(std::size_t number) { return "definitions-" + std::to_string(number); }
+
+std::string definition_copy(const Job &job) { return job.copies + "/" + job.definition->name; }
+
+// Writes each definition's copies once, for all of its jobs; a job whose
+// copies could not be written is left without them and does not run.
+void write_copies(const std::string &folder, std::vector<Job> &jobs) {
+  std::map<const DefinitionSnapshot *, std::string> written;
+  for (Job &job : jobs) {
+    auto [copies, added] = written.try_emplace(job.definition);
+    if (added) {
+      // Absolute: the engine runs in a folder of its own.
+      std::error_code ignored;
+      const std::string path = std::filesystem::absolute(folder + "/" + copies_name(written.size()), ignored).string();
+      if (::mkdir(path.c_str(), 0700) == 0 && write_snapshot(*job.definition, path)) copies->second = path;
+    }
+    job.copies = copies->second;
+  }
+}
+
 std::string input_name(std::size_t number) { return std::to_string(number); }
 
 // The name a fragment of a fresh run gives its definition: a name of its own
 // makes the engine load the definition anew.
 std::string fresh_syntax(std::size_t number) { return "tintara" + std::to_string(number); }
 
-// A data folder in which each fragment's syntax is a link to the definition,
-// with a file-type mapping that names each syntax by its own extension. The
-// engine searches the folder it is given first, so this mapping is the one
-// it reads; without it, it would guess a syntax from the fragment's first line.
+// A data folder in which each fragment's syntax is a link to the definition's
+// copy, with a file-type mapping that names each syntax by its own extension.
+// The engine reads this mapping when its user folder holds none (the caller
+// makes sure of that); without it, it would guess a syntax from the
+// fragment's first line.
 bool make_fresh_data(const std::string &data, const Job &job) {
   if (::mkdir(data.c_str(), 0700) != 0 || ::mkdir((data + "/langDefs").c_str(), 0700) != 0) return false;
+  const std::string target = definition_copy(job);
   std::string mapping = "FileMapping={\n";
   for (const auto &file : job.files) {
     const std::string syntax = fresh_syntax(file.first);
-    if (::symlink(job.definition.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) return false;
+    if (::symlink(target.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) return false;
     mapping += "{ Lang=\"" + syntax + "\", Extensions={\"" + syntax + "\"} },\n";
   }
   std::string error;
@@ -180,12 +236,13 @@ struct JobFiles {
 
 bool write_job_files(const std::string &folder, const std::vector<std::string> &options, const Job &job,
                      JobFiles &files) {
+  if (job.copies.empty()) return false;
   // A folder per job: runs side by side would otherwise queue on one folder's lock.
   files.folder = folder + "/" + input_name(job.files.front().first);
   if (::mkdir(files.folder.c_str(), 0700) != 0) return false;
   files.options = options;
   if (job.kind == RunKind::single) {
-    files.options.push_back("--config-file=" + job.definition);
+    files.options.push_back("--config-file=" + definition_copy(job));
     files.outputs.push_back(files.folder + "/" + input_name(job.files.front().first) + ".html");
     files.options.push_back("--output=" + files.outputs.back());
     return true;
@@ -194,7 +251,7 @@ bool write_job_files(const std::string &folder, const std::vector<std::string> &
     if (!make_fresh_data(files.folder + "/data", job)) return false;
     files.options.push_back("--data-dir=" + files.folder + "/data");
   } else {
-    files.options.push_back("--config-file=" + job.definition);
+    files.options.push_back("--config-file=" + definition_copy(job));
   }
   files.options.insert(files.options.end(), {"-q", "-d", files.folder});
   std::string error;
@@ -294,12 +351,22 @@ void run_side_by_side(const std::string &folder, const std::vector<std::string> 
 }
 
 // Fragments the engine took too long for are refused for the render, so that
-// their formatting calls do not run them again.
-void keep_results(std::vector<Job> &jobs) {
+// their formatting calls do not run them again. Keeps what fits beside the
+// fragments this colouring found kept already (`kept_bytes`): none of a
+// colouring's own fragments pushes out another.
+void keep_results(std::vector<Job> &jobs, std::size_t kept_bytes) {
+  KeptFragments &kept = kept_fragments();
+  std::size_t room = kept.budget() > kept_bytes ? kept.budget() - kept_bytes : 0;
   for (Job &job : jobs) {
+    const std::string &identity = job.definition->identity;
     for (std::size_t i = 0; i < job.fragments.size(); ++i) {
-      if (job.fragments[i]) kept_fragments().keep(job.identity, *job.files[i].second, std::move(*job.fragments[i]));
-      if (job.refused[i]) render_time().refuse(job.identity, *job.files[i].second);
+      const std::string &code = *job.files[i].second;
+      if (job.refused[i]) render_time().refuse(identity, code);
+      if (!job.fragments[i]) continue;
+      const std::size_t cost = KeptFragments::cost(identity, code, *job.fragments[i]);
+      if (cost > room) continue;
+      room -= cost;
+      kept.keep(identity, code, std::move(*job.fragments[i]));
     }
   }
 }
@@ -308,12 +375,27 @@ std::size_t worker_count() { return std::max(1u, std::thread::hardware_concurren
 
 }  // namespace
 
-bool batching_enabled() {
-  const char *setting = std::getenv("SORVANE_HIGHLIGHT_BATCH");
-  if (setting == nullptr) return true;
-  const std::string value = setting;
-  return value != "0" && value != "off" && value != "no" && value != "false";
+namespace {
+
+// Read from the environment once, when first asked.
+std::optional<bool> &batching_setting() {
+  static std::optional<bool> setting;
+  return setting;
 }
+
+}  // namespace
+
+bool batching_enabled() {
+  std::optional<bool> &setting = batching_setting();
+  if (!setting) {
+    const char *value = std::getenv("SORVANE_HIGHLIGHT_BATCH");
+    const std::string text = value != nullptr ? value : "";
+    setting = text != "0" && text != "off" && text != "no" && text != "false";
+  }
+  return *setting;
+}
+
+void set_batching_enabled(bool on) { batching_setting() = on; }
 
 std::string fragment_settings(const Generator &generator) {
   std::string settings = engine::program();
@@ -322,7 +404,7 @@ std::string fragment_settings(const Generator &generator) {
   const std::string theme_option = generator.theme ? "--config-file=" + generator.theme->file() : std::string();
   for (const std::string &option : options) {
     if (!theme_option.empty() && option == theme_option) {
-      settings += "\ntheme:" + generator.theme->text();
+      settings += "\ntheme:" + content_identity(generator.theme->text());
     } else {
       settings += '\n' + option;
     }
@@ -333,15 +415,19 @@ std::string fragment_settings(const Generator &generator) {
 void colour_ahead(const Generator &generator, const std::vector<FragmentRequest> &requests) {
   kept_fragments().settle(fragment_settings(generator));
   const std::size_t workers = worker_count();
-  std::vector<Job> jobs = plan_jobs(group_requests(requests), workers);
+  DefinitionLookup lookup;  // holds the texts that the jobs refer to
+  lookup.read_all(requests, workers);
+  std::size_t kept_bytes = 0;
+  std::vector<Job> jobs = plan_jobs(group_requests(requests, lookup, kept_bytes), workers);
   RenderTime &time = render_time();
   if (jobs.empty() || time.spent()) return;
   PrivateFolder folder;
   if (!folder.ok()) return;
+  write_copies(folder.path(), jobs);
   const auto start = RenderTime::Clock::now();
   run_side_by_side(folder.path(), generator.formatting_options(true), time.end_by(), jobs, workers);
   time.charge(RenderTime::Clock::now() - start);
-  keep_results(jobs);
+  keep_results(jobs, kept_bytes);
 }
 
 }  // namespace sorvane::tintara

@@ -14,10 +14,13 @@ struct FragmentRequest {
   std::string language;
 };
 
-// Whether fragments are coloured ahead at all; SORVANE_HIGHLIGHT_BATCH=0 turns it off.
+// Whether fragments are coloured ahead at all; SORVANE_HIGHLIGHT_BATCH=0
+// (read once, at the first question) turns it off.
 bool batching_enabled();
+// Replaces the environment's answer; for tests.
+void set_batching_enabled(bool on);
 
-// The generator settings a fragment depends on, the theme by its content.
+// The generator settings a fragment depends on, the theme by its content identity.
 std::string fragment_settings(const Generator &generator);
 
 // Colours the requests not yet kept and keeps every fragment of a run that

@@ -1,13 +1,23 @@
 #include "tintara/kept_fragments.hpp"
 
+#include "tintara/memory_bounds.hpp"
+
 namespace sorvane::tintara {
 
-const std::string *KeptFragments::lookup(const Table &table, std::string_view outer, std::string_view code) {
-  auto group = table.find(outer);
-  if (group == table.end()) return nullptr;
-  auto found = group->second.find(code);
-  return found == group->second.end() ? nullptr : &found->second;
+namespace {
+
+// One text for both parts, the definition's length first so that no two pairs give the same key.
+std::string key_of(std::string_view definition, std::string_view code) {
+  std::string key = std::to_string(definition.size());
+  key += '\n';
+  key.append(definition);
+  key.append(code);
+  return key;
 }
+
+}  // namespace
+
+KeptFragments::KeptFragments() : fragments_(memory::kKeptFragments) {}
 
 void KeptFragments::settle(const std::string &settings) {
   if (settings == settings_) return;
@@ -16,40 +26,27 @@ void KeptFragments::settle(const std::string &settings) {
 }
 
 const std::string *KeptFragments::find(std::string_view definition, std::string_view code) const {
-  return lookup(fragments_, definition, code);
+  return fragments_.find(key_of(definition, code));
 }
 
-void KeptFragments::keep(const std::string &definition, const std::string &code, std::string html) {
-  const std::size_t size = definition.size() + code.size() + html.size();
-  if (size > kMemoryBound) return;
-  if (bytes_ + size > kMemoryBound) {
-    fragments_.clear();
-    bytes_ = 0;
-  }
-  if (fragments_[definition].try_emplace(code, std::move(html)).second) bytes_ += size;
+std::size_t KeptFragments::touch(std::string_view definition, std::string_view code) {
+  const std::string key = key_of(definition, code);
+  const std::string *html = fragments_.find(key);
+  if (html == nullptr) return 0;
+  fragments_.touch(key);
+  return key.size() + html->size();
 }
 
-void KeptFragments::clear() {
-  fragments_.clear();
-  bytes_ = 0;
-  start_resolutions();
+std::size_t KeptFragments::cost(std::string_view definition, std::string_view code, std::string_view html) {
+  return std::to_string(definition.size()).size() + 1 + definition.size() + code.size() + html.size();
 }
 
-void KeptFragments::start_resolutions() {
-  resolutions_.clear();
-  resolution_bytes_ = 0;
+void KeptFragments::keep(std::string_view definition, std::string_view code, std::string html) {
+  const std::size_t size = cost(definition, code, html);
+  fragments_.put(key_of(definition, code), std::move(html), size);
 }
 
-void KeptFragments::remember_resolution(const std::string &language, const std::string &code,
-                                        const std::string &definition) {
-  const std::size_t size = language.size() + code.size() + definition.size();
-  if (resolution_bytes_ + size > kMemoryBound) return;
-  if (resolutions_[language].try_emplace(code, definition).second) resolution_bytes_ += size;
-}
-
-const std::string *KeptFragments::resolution(std::string_view language, std::string_view code) const {
-  return lookup(resolutions_, language, code);
-}
+void KeptFragments::clear() { fragments_.clear(); }
 
 KeptFragments &kept_fragments() {
   static KeptFragments *instance = new KeptFragments;  // lives until the process ends

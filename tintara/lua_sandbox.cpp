@@ -112,7 +112,7 @@ void open_safe_libraries(lua_State *state) {
 
 // As Lua's own file loader: a UTF-8 byte order mark and a first line
 // starting with "#" are skipped, the line itself kept so that line numbers stay.
-std::size_t chunk_start(std::string &text) {
+std::size_t chunk_start(const std::string &text) {
   std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   if (start < text.size() && text[start] == '#') {
     const std::size_t line_end = text.find('\n', start);
@@ -171,6 +171,19 @@ bool LuaSandbox::run_file(const std::string &path, std::string &error) {
   }
   std::string text;
   if (!platform::read_regular_file(path, limits_.file_bytes, text, error)) return false;
+  return run_text(text, path, error);
+}
+
+bool LuaSandbox::run_text(const std::string &text, const std::string &path, std::string &error) {
+  lua_State *state = state_.get();
+  if (state == nullptr) {
+    error = "not enough memory";
+    return false;
+  }
+  if (text.size() > limits_.file_bytes) {
+    error = "cannot read " + path + ": larger than " + std::to_string(limits_.file_bytes) + " bytes";
+    return false;
+  }
   const std::size_t start = chunk_start(text);
   const std::string name = "@" + path;
   Chunk chunk{text.data() + start, text.size() - start, name.c_str()};

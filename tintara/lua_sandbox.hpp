@@ -39,6 +39,8 @@ class LuaSandbox {
   // the results, which must allocate little (a memory error outside a
   // protected call would abort the process).
   bool run_file(const std::string &path, std::string &error);
+  // The same for a text already read; `path` names it in messages.
+  bool run_text(const std::string &text, const std::string &path, std::string &error);
 
   // Null when the state could not be made.
   lua_State *state() const { return state_.get(); }

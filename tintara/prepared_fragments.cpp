@@ -1,6 +1,7 @@
 // The exported entries of fragments coloured ahead.
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
+#include "tintara/definition_snapshot.hpp"
 #include "tintara/definition_state.hpp"
 #include "tintara/entries.hpp"
 #include "tintara/fragment_batch.hpp"
@@ -22,20 +23,23 @@ void prepare(const HFragment *fragments, size_t count) {
   sorvane::tintara::colour_ahead(*generator, requests);
 }
 
+// The definition is resolved and read afresh: a fragment is served only for
+// the text that the definition file holds now.
 char *kept_fragment(const char *code, const char *language) {
   sorvane::tintara::KeptFragments &kept = sorvane::tintara::kept_fragments();
-  if (kept.bytes() == 0) return nullptr;
+  if (kept.empty()) return nullptr;
   kept.settle(sorvane::tintara::fragment_settings(*sorvane::tintara::generator()));
   const std::string_view code_text = code != nullptr ? code : "";
   const std::string_view language_text = language != nullptr ? language : "";
-  const std::string *html = nullptr;
-  if (const std::string *identity = kept.resolution(language_text, code_text)) {
-    html = kept.find(*identity, code_text);
-  } else {
-    const sorvane::tintara::Definition resolved =
-        sorvane::tintara::resolve_definition(sorvane::tintara::data_dir(), language_text, code_text);
-    if (!resolved.file.empty()) html = kept.find(sorvane::tintara::definition_identity(resolved.file), code_text);
-  }
+  const sorvane::tintara::Definition resolved =
+      sorvane::tintara::resolve_definition(sorvane::tintara::data_dir(), language_text, code_text);
+  sorvane::tintara::DefinitionText definition;
+  if (resolved.file.empty() || !sorvane::tintara::read_definition(resolved.file, definition)) return nullptr;
+  const sorvane::tintara::DefinitionVerdict verdict = sorvane::tintara::definition_states({&definition}, 1).front();
+  const sorvane::tintara::DefinitionSnapshot snapshot =
+      sorvane::tintara::take_snapshot(resolved.file, definition, verdict);
+  if (!snapshot.keepable()) return nullptr;
+  const std::string *html = kept.find(snapshot.identity, code_text);
   return html != nullptr ? sorvane::tintara::copy_to_c(*html) : nullptr;
 }
 

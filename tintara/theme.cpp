@@ -1,7 +1,9 @@
 // The current theme and the theme's style sheet.
+#include "platform/bounded_cache.hpp"
 #include "platform/c_owner.hpp"
 #include "platform/files/canonical_path.hpp"
 #include "platform/files/regular_file.hpp"
+#include "tintara/content_identity.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/engine_errors.hpp"
 #include "tintara/engine_theme.hpp"
@@ -9,8 +11,8 @@
 #include "tintara/generator.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/lua_sandbox.hpp"
+#include "tintara/memory_bounds.hpp"
 #include "tintara/pattern.hpp"
-#include "tintara/recent_map.hpp"
 #include "tintara/text.hpp"
 #include "tintara/theme_paths.hpp"
 #include "tintara/theme_reader.hpp"
@@ -27,10 +29,6 @@
 #include <vector>
 
 namespace {
-
-// A few themes and settings per appearance are all a process sees in practice.
-constexpr std::size_t kRememberedThemes = 16;
-constexpr std::size_t kRememberedStyleSheets = 32;
 
 // A theme is Lua code that the engine runs, so only a text with "/" is ever
 // taken as a file path; a bare name always comes from the data folders.
@@ -93,7 +91,7 @@ bool engine_theme_text(const std::string &path, std::string &text, std::string &
 // again, and asking the engine costs a process each time. The verdict belongs
 // to the text and to the program that gave it; it keeps the text's file, so
 // that the next document hands the engine the same file.
-using VerdictKey = std::pair<std::string, std::string>;  // program, theme text
+using VerdictKey = std::pair<std::string, std::string>;  // program, theme text identity
 
 struct Verdict {
   std::shared_ptr<const sorvane::tintara::EngineTheme> theme;
@@ -102,9 +100,10 @@ struct Verdict {
   std::string file;     // that file
 };
 
-sorvane::tintara::RecentMap<VerdictKey, Verdict> &theme_verdicts() {
-  static sorvane::tintara::RecentMap<VerdictKey, Verdict> verdicts(kRememberedThemes);
-  return verdicts;
+sorvane::platform::BoundedCache<VerdictKey, Verdict> &theme_verdicts() {
+  static auto *verdicts = new sorvane::platform::BoundedCache<VerdictKey, Verdict>(
+      sorvane::tintara::memory::kThemeVerdicts);  // lives until the process ends
+  return *verdicts;
 }
 
 // Why the theme at `path` does not load: the engine names its copy, the caller
@@ -123,7 +122,7 @@ std::string failure_reason(const Verdict &verdict, const std::string &path) {
 // the reason when it does not load.
 bool check_theme(const std::string &path, const std::string &text,
                  std::shared_ptr<const sorvane::tintara::EngineTheme> &theme, std::string &error) {
-  const VerdictKey key{sorvane::tintara::engine::program(), text};
+  const VerdictKey key{sorvane::tintara::engine::program(), sorvane::tintara::content_identity(text)};
   if (const Verdict *known = theme_verdicts().find(key)) {
     theme = known->theme;
     if (!known->loads) error = failure_reason(*known, path);
@@ -141,7 +140,8 @@ bool check_theme(const std::string &path, const std::string &text,
   }
   verdict.loads = check.succeeded();
   if (!verdict.loads) verdict.message = sorvane::tintara::engine_message(check.err);
-  theme_verdicts().put(key, verdict);
+  const std::size_t cost = key.first.size() + key.second.size() + verdict.message.size() + verdict.file.size();
+  theme_verdicts().put(key, verdict, cost);
   if (!verdict.loads) error = failure_reason(verdict, path);
   return verdict.loads;
 }
@@ -168,13 +168,20 @@ std::string replace_backgrounds(const std::string &style, const std::string &rep
   return background.replace_all(style, replacement);
 }
 
-// Style sheets made, by program, options and theme text: every document of a
+// Style sheets made, by program, options and theme text identity: every document of a
 // multi-file call or of a previewer session asks for the same one.
 using StyleKey = std::tuple<std::string, std::vector<std::string>, std::string>;
 
-sorvane::tintara::RecentMap<StyleKey, std::string> &style_sheets() {
-  static sorvane::tintara::RecentMap<StyleKey, std::string> sheets(kRememberedStyleSheets);
-  return sheets;
+sorvane::platform::BoundedCache<StyleKey, std::string> &style_sheets() {
+  static auto *sheets = new sorvane::platform::BoundedCache<StyleKey, std::string>(
+      sorvane::tintara::memory::kStyleSheets);  // lives until the process ends
+  return *sheets;
+}
+
+std::size_t style_cost(const StyleKey &key, const std::string &style) {
+  std::size_t cost = std::get<0>(key).size() + std::get<2>(key).size() + style.size();
+  for (const std::string &option : std::get<1>(key)) cost += option.size();
+  return cost;
 }
 
 // The engine's style sheet for the generator, without its version comment.
@@ -184,7 +191,7 @@ bool engine_style_sheet(const sorvane::tintara::Generator &generator, std::strin
   std::vector<std::string> settings = options;
   std::erase_if(settings, [](const std::string &option) { return option.starts_with("--config-file="); });
   StyleKey key{sorvane::tintara::engine::program(), settings,
-               generator.theme ? generator.theme->text() : std::string()};
+               generator.theme ? sorvane::tintara::content_identity(generator.theme->text()) : std::string()};
   if (const std::string *known = style_sheets().find(key)) {
     style = *known;
     return true;
@@ -197,7 +204,7 @@ bool engine_style_sheet(const sorvane::tintara::Generator &generator, std::strin
   }
   std::string::size_type first_line_end = run.out.find('\n');
   style = first_line_end == std::string::npos ? std::string() : run.out.substr(first_line_end + 1);
-  style_sheets().put(key, style);
+  style_sheets().put(key, style, style_cost(key, style));
   return true;
 }
 

@@ -91,15 +91,20 @@ typedef struct HFragment {
 /* Colours the fragments as highlight_format_string2 would with fragment 1 under
  * the generator's current settings, in one engine run per language definition
  * (a run per fragment for definitions that carry state from one file into the
- * next), the runs side by side, and keeps them. A run that fails keeps nothing:
- * its fragments are left to highlight_format_string2. Each fragment gets the
- * engine's time limit, as in highlight_format_string2: one the engine does not
- * finish in time is refused (its formatting call fails at once, with the
- * message) and the run goes on with the next. Does nothing when the
- * environment variable SORVANE_HIGHLIGHT_BATCH is "0". */
+ * next), the runs side by side, and keeps them, each under the texts it was
+ * made with: its definition file's as read here and, for nested sections, those
+ * of the definitions loaded beside it (the engine is given those very texts).
+ * Fragments of definitions that load other files are not kept. A run that
+ * fails keeps nothing: its fragments are left to highlight_format_string2.
+ * Each fragment gets the engine's time limit, as in highlight_format_string2:
+ * one the engine does not finish in time is refused (its formatting call fails
+ * at once, with the message) and the run goes on with the next. Does nothing
+ * when the environment variable SORVANE_HIGHLIGHT_BATCH is "0" (read once, at
+ * the first call). */
 TINTARA_EXPORT void highlight_prepare_fragments(const HFragment *fragments, size_t count);
 /* The kept fragment of code for language, made under the generator's current
- * settings; to be freed with free. NULL when none is kept: the caller then
+ * settings with the text that the definition file the language resolves to
+ * holds now; to be freed with free. NULL when none is kept: the caller then
  * formats the code with highlight_format_string2. */
 TINTARA_EXPORT char *highlight_kept_fragment(const char *code, const char *language);
 

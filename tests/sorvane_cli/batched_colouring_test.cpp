@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -75,6 +77,7 @@ class BatchedColouring : public ::testing::Test {
     ProcessOptions options;
     options.working_directory = folder.path();
     options.environment = folder.user_environment();
+    for (const auto &[name, value] : extra_environment) options.environment[name] = value;
     if (!batched) options.environment["SORVANE_HIGHLIGHT_BATCH"] = "0";
     Rendering run{run_process(argv, options), {}};
     for (const auto &entry : fs::directory_iterator(out)) run.pages[entry.path().filename()] = read_file(entry.path());
@@ -102,6 +105,7 @@ class BatchedColouring : public ::testing::Test {
 
   TemporaryFolder folder;
   std::vector<fs::path> documents;
+  std::map<std::string, std::string> extra_environment;
 };
 
 TEST_F(BatchedColouring, ManyFilesInOneCallGiveTheSamePages) {
@@ -119,6 +123,28 @@ TEST_F(BatchedColouring, LineNumbersWrappingTabsAndGuessesGiveTheSamePages) {
   expect_same_pages(documents);
   store_settings(R"({"guess-engine": 2, "syntax_light_theme": "edit-xcode"})");
   expect_same_pages({documents.front()});
+}
+
+// The engine finds its user folder through the password database, whatever
+// $HOME says; the usual way to customise it is a copy of the system's
+// file-type mapping there. The password database is the test's own here.
+TEST_F(BatchedColouring, MappingInTheEnginesOwnFolderGivesTheSamePages) {
+  const fs::path engine_home = folder / "engine-home";
+  folder.write("engine-home/.highlight/filetypes.conf", read_file("/etc/highlight/filetypes.conf"));
+  const auto passwd = folder.write("passwd", "tester:x:" + std::to_string(::getuid()) + ":" + std::to_string(::getgid()) +
+                                                 ":tester:" + engine_home.string() + ":/bin/sh\n");
+  const auto group = folder.write("group", "tester:x:" + std::to_string(::getgid()) + ":\n");
+  ASSERT_FALSE(read_file("/etc/highlight/filetypes.conf").empty());
+  ASSERT_TRUE(fs::exists("/usr/lib/x86_64-linux-gnu/libnss_wrapper.so")) << "libnss-wrapper is missing";
+  extra_environment = {{"LD_PRELOAD", "libnss_wrapper.so"},
+                       {"NSS_WRAPPER_PASSWD", passwd.string()},
+                       {"NSS_WRAPPER_GROUP", group.string()}};
+  const fs::path shebangs = folder.write("in/shebangs.md",
+                                         "```bash\n#!/usr/bin/env python3\nprint(\"a first line of another language\")\n```\n\n"
+                                         "```sh\n#!/usr/bin/perl\nmy $x = 1;\n```\n\n"
+                                         "```bash\ncat <<EOF\nhello\nEOF\n```\n\n"
+                                         "```bash\necho \"after\"\n```\n");
+  expect_same_pages({shebangs, documents.front()});
 }
 
 }  // namespace

@@ -5,17 +5,19 @@
 // time is bounded, and definitions that carry state from one file into the
 // next are found from their files.
 #include "platform/log/log.hpp"
-#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temporary_folder.hpp"
 #include "tests/tintara/tintara_test_support.hpp"
 #include "tintara/definition_state.hpp"
 #include "tintara/engine.hpp"
+#include "tintara/fragment_batch.hpp"
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/tintara.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,8 +82,7 @@ using namespace std::chrono_literals;
 // A render as the code-block extension makes it: a new generator, the blocks
 // coloured ahead unless batching is off, then one call per block.
 std::vector<Formatted> render(const std::vector<Block> &blocks, bool batched) {
-  sorvane::testing::ScopedEnvironment environment;
-  if (!batched) environment.set("SORVANE_HIGHLIGHT_BATCH", "0");
+  sorvane::tintara::set_batching_enabled(batched);
   highlight_init_generator();
   prepare(blocks);
   std::vector<Formatted> page;
@@ -92,6 +93,7 @@ std::vector<Formatted> render(const std::vector<Block> &blocks, bool batched) {
       page.push_back(format(block));
     }
   }
+  sorvane::tintara::set_batching_enabled(true);
   return page;
 }
 
@@ -159,18 +161,27 @@ TEST_F(FragmentsAhead, TextADefinitionPrintsNeverReachesAFragment) {
 TEST_F(FragmentsAhead, KeptFragmentsAreTheFragmentsOfSingleCalls) {
   // A here-document left open and an embedded script left open: the next
   // fragments of these definitions must not see them.
-  const std::vector<Block> blocks{
-      {"cat <<EOF\nhello\n", "bash"},   {"echo \"hi\" # comment\nls -la\n", "bash"},
-      {"#!/usr/bin/env python3\nprint(\"a first line of another language\")\n", "bash"},
-      {"<script>\n// </script>\n", "html"}, {"<p>after</p>\n", "html"},
-      {"int main(void) {\n\treturn 0; /* a long line that wraps somewhere */\n}\n", "c"},
-      {"int x;\n", "C"}, {"#!/usr/bin/env python3\nprint(1)\n", ""}, {"", "c"}, {"text", "nosuchlang"},
+  const std::pair<Block, bool> cases[] = {
+      {{"cat <<EOF\nhello\n", "bash"}, true},
+      {{"echo \"hi\" # comment\nls -la\n", "bash"}, true},
+      {{"#!/usr/bin/env python3\nprint(\"a first line of another language\")\n", "bash"}, true},
+      {{"<script>\n// </script>\n", "html"}, true},
+      {{"<p>after</p>\n", "html"}, true},
+      {{"int main(void) {\n\treturn 0; /* a long line that wraps somewhere */\n}\n", "c"}, true},
+      {{"int x;\n", "C"}, true},
+      {{"#!/usr/bin/env python3\nprint(1)\n", ""}, true},
+      {{"", "c"}, true},
+      {{"text", "nosuchlang"}, true},
   };
+  std::vector<Block> blocks;
+  for (const auto &[block, kept_ahead] : cases) blocks.push_back(block);
   prepare(blocks);
-  for (const Block &block : blocks) {
+  for (const auto &[block, kept_ahead] : cases) {
     char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
-    ASSERT_NE(html, nullptr) << block.language << ": " << block.code;
-    EXPECT_EQ(take(html), format(block).html) << block.language << ": " << block.code;
+    ASSERT_EQ(html != nullptr, kept_ahead) << block.language << ": " << block.code;
+    if (html != nullptr) {
+      EXPECT_EQ(take(html), format(block).html) << block.language << ": " << block.code;
+    }
   }
 }
 
@@ -185,10 +196,10 @@ TEST_F(FragmentsAhead, ServeOnlyTheSettingsTheyWereMadeWith) {
   highlight_set_print_line_numbers(0);
   EXPECT_FALSE(kept(block)) << "dropped when the settings changed";
 
-  sorvane::testing::ScopedEnvironment off;
-  off.set("SORVANE_HIGHLIGHT_BATCH", "0");
+  sorvane::tintara::set_batching_enabled(false);
   prepare({block});
   EXPECT_FALSE(kept(block));
+  sorvane::tintara::set_batching_enabled(true);
 }
 
 TEST_F(FragmentsAhead, FailingDefinitionLeavesEachFragmentItsStatusAndMessage) {
@@ -232,8 +243,88 @@ TEST(FragmentsAheadDefinitions, DefinitionReplacedKeepingItsSizeAndTimeIsColoure
   EXPECT_EQ(take(highlight_kept_fragment(block.code.c_str(), block.language.c_str())), fresh.html);
 }
 
+// A definition that loads a sibling, by dofile or as a nested section: a kept
+// fragment must follow the sibling's text.
+TEST(FragmentsAheadDefinitions, IncludedDefinitionChangedBetweenPreparesIsFollowed) {
+  const auto sibling = [](const char *keyword) {
+    return std::string("Description=\"B\"\nKeywords={ { Id=1, List={\"") + keyword + "\"} } }\n";
+  };
+  struct Includer {
+    const char *name;
+    const char *text;
+    bool kept_ahead;
+  };
+  const Includer includers[] = {
+      {"including", "Description=\"A\"\ndofile(HL_LANG_DIR..\"included.lang\")\n", false},
+      {"nesting", "Description=\"A\"\nKeywords={ { Id=2, List={\"charlie\"} } }\n"
+                  "NestedSections={ { Lang=\"included\", Delimiter={ [[<<]], [[>>]] } } }\n", true},
+  };
+  for (const auto &[name, text, kept_ahead] : includers) {
+    sorvane::testing::TemporaryFolder folder;
+    folder.write(std::string("langDefs/") + name + ".lang", text);
+    folder.write("langDefs/included.lang", sibling("alpha"));
+    highlight_init(folder.path().c_str());
+    highlight_init_generator();
+    const Block block{"charlie << alpha bravo >>\n", name};
+    const auto expect_kept_is_current = [&](const std::string &current) {
+      char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
+      if (html != nullptr) {
+        EXPECT_EQ(take(html), current) << name;
+      }
+    };
+    prepare({block});
+    EXPECT_EQ(kept(block), kept_ahead) << name;
+    const std::string first = format(block).html;
+    expect_kept_is_current(first);
+    folder.write("langDefs/included.lang", sibling("bravo"));
+    const std::string second = format(block).html;
+    ASSERT_NE(first, second) << name;
+    expect_kept_is_current(second);
+    prepare({block});
+    expect_kept_is_current(second);
+  }
+}
+
+// The engine waits in the middle of a prepare while the definition is
+// replaced: whatever it coloured must not be served for another text.
+TEST(FragmentsAheadDefinitions, DefinitionReplacedDuringAPrepareIsNeverMixedUp) {
+  sorvane::testing::TemporaryFolder folder;
+  const auto definition = [](const char *keyword) {
+    return std::string("Description=\"Swapped\"\nKeywords={ { Id=1, List={\"") + keyword + "\"} } }\n";
+  };
+  folder.write("langDefs/midway.lang", definition("alpha"));
+  const std::string started = (folder / "started").string(), go = (folder / "go").string();
+  const auto stub = folder.write("engine.sh", "#!/bin/sh\ntouch '" + started + "'\nwhile [ ! -e '" + go +
+                                                  "' ]; do sleep 0.01; done\nexec '" +
+                                                  sorvane::tintara::engine::program() + "' \"$@\"\n");
+  std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+  highlight_init(folder.path().c_str());
+  highlight_init_generator();
+  sorvane::tintara::engine::set_program(stub.string());
+  const std::vector<Block> blocks{{"alpha bravo\n", "midway"}, {"bravo alpha\n", "midway"}};
+  std::thread preparing([&] { prepare(blocks); });
+  while (!std::filesystem::exists(started)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  folder.write("langDefs/midway.lang", definition("bravo"));
+  folder.write("go", "");
+  preparing.join();
+  for (const char *keyword : {"bravo", "alpha"}) {
+    folder.write("langDefs/midway.lang", definition(keyword));
+    for (const Block &block : blocks) {
+      char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
+      if (html != nullptr) {
+        EXPECT_EQ(take(html), format(block).html) << keyword << ": " << block.code;
+      }
+    }
+  }
+  EXPECT_TRUE(kept(blocks.front())) << "the fragments of the text the engine was given are kept";
+  sorvane::tintara::engine::set_program({});
+}
+
 TEST(DefinitionState, FunctionsThatKeepStateAreFound) {
-  const std::pair<const char *, bool> cases[] = {
+  // More constants than an instruction can name: the environment is then read through a register.
+  std::string many_constants;
+  for (int i = 0; i < 300; ++i) many_constants += "'c" + std::to_string(i) + "', ";
+  const std::pair<std::string, bool> cases[] = {
       {"function OnStateChange(o, n, t) hereDoc = t return n end", true},
       {"local depth = 0\nfunction OnStateChange(o, n) depth = depth + 1 return n end", true},
       {"Keywords = {}\nfunction OnStateChange(o, n, t) Keywords[t] = true return n end", true},
@@ -244,9 +335,35 @@ TEST(DefinitionState, FunctionsThatKeepStateAreFound) {
       {"Keywords = {{Id = 1, List = {'a'}}}\nfunction OnStateChange(o, n, t) if Keywords[1] then return n end end",
        false},
       {"Description = 'no functions'", false},
+      {"add = AddKeyword\nfunction OnStateChange(o, n, t) add('later', 1) return n end", true},
+      {"push = table.insert\nseen = {}\nfunction OnStateChange(o, n, t) push(seen, t) return n end", true},
+      {"local add = AddKeyword\nfunction Decorate(t) add(t, 1) end", true},
+      {"hooks = { add = AddKeyword }\nfunction Decorate(t) hooks.add(t, 1) end", true},
+      {"function Decorate(t) pcall(select(2, 0, AddKeyword), t, 1) end", true},
+      {"function Decorate(t) return tostring(math.random(9)) end", true},
+      {"function Decorate(t) local k = {" + many_constants + "} AddKeyword(t, 1) end", true},
+      {"function Decorate(t) local k = {" + many_constants + "} return string.upper(t) end", false},
+      {"local kw = {'a'}\nupper = string.upper\nfunction Decorate(t) if kw[1] == t then return upper(t) end end", false},
   };
-  for (auto [source, keeps] : cases) EXPECT_EQ(sorvane::tintara::chunk_functions_keep_state(source), keeps) << source;
+  for (const auto &[source, keeps] : cases)
+    EXPECT_EQ(sorvane::tintara::chunk_functions_keep_state(source), keeps) << source.substr(0, 120);
   EXPECT_EQ(sorvane::tintara::chunk_functions_keep_state("Keywords = = 1"), std::nullopt);
+}
+
+TEST(DefinitionState, ChunksThatReachOtherFilesAreFound) {
+  const std::pair<const char *, bool> cases[] = {
+      {"dofile(HL_LANG_DIR..'js.lang')", true},
+      {"function Decorate(t) return HL_LANG_DIR end", true},
+      {"function Decorate(t) return HL_INPUT_FILE end", true},
+      {"function Decorate(t) local f = io.open('x') end", true},
+      {"function Decorate(t) return _ENV['do' .. 'file'] end", true},
+      {"Keywords = {{Id = 1, List = {'a'}}}\nfunction Decorate(t) return string.upper(t) end", false},
+  };
+  for (auto [source, reaches] : cases) {
+    const auto reach = sorvane::tintara::chunk_reach(source);
+    ASSERT_TRUE(reach) << source;
+    EXPECT_EQ(reach->reaches_files, reaches) << source;
+  }
 }
 
 TEST(DefinitionState, FileReplacedKeepingItsSizeAndTimeIsExaminedAgain) {
@@ -257,7 +374,7 @@ TEST(DefinitionState, FileReplacedKeepingItsSizeAndTimeIsExaminedAgain) {
   const auto time = std::filesystem::last_write_time(file);
   folder.write("swapped.lang", "NestedSections = 12");
   std::filesystem::last_write_time(file, time);
-  EXPECT_EQ(sorvane::tintara::definition_state(file), DefinitionState::nested);
+  EXPECT_EQ(sorvane::tintara::definition_state(file), DefinitionState::elsewhere);
 }
 
 TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
@@ -269,15 +386,16 @@ TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
        DefinitionState::none},
       {"NestedSections = {}", DefinitionState::none},
       {"function OnStateChange(o, n, t) hereDoc = t return n end", DefinitionState::in_functions},
-      {"Description = 'not valid Lua", DefinitionState::nested},
-      {"dofile(HL_LANG_DIR .. 'java.lang')", DefinitionState::nested},
+      {"Description = 'not valid Lua", DefinitionState::elsewhere},
+      {"NestedSections = { { Lang = '../css', Delimiter = { [[a]], [[b]] } } }", DefinitionState::elsewhere},
+      {"dofile(HL_LANG_DIR .. 'java.lang')", DefinitionState::elsewhere},
   };
   int n = 0;
   for (auto [source, state] : cases) {
     const auto file = folder.write("d" + std::to_string(++n) + ".lang", source);
     EXPECT_EQ(sorvane::tintara::definition_state(file), state) << source;
   }
-  EXPECT_EQ(sorvane::tintara::definition_state((folder / "missing.lang").string()), DefinitionState::nested);
+  EXPECT_EQ(sorvane::tintara::definition_state((folder / "missing.lang").string()), DefinitionState::elsewhere);
 }
 
 }  // namespace
