@@ -4,7 +4,10 @@
 # colours nothing) and hugo (a one-page and a 90-page site; it colours code
 # in-process).
 #
-#   bench/highlighted_pages.sh [BUILD_DIR] [ROUNDS]
+#   bench/highlighted_pages.sh [BUILD_DIR] [ROUNDS] [OTHER_BUILD_DIR]
+#
+# With OTHER_BUILD_DIR, that build's sorvane_cli runs in the same rounds. A
+# peer that is not installed is left out.
 #
 # The pages come from bench/pages/make_pages.py: a 30 KB README with 32 fences
 # in the languages READMEs use, 200 fences in 25 languages, 5,555 one-line
@@ -14,6 +17,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 rounds=${2:-15}
+other=${3:+$(cd "$3" && pwd)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -49,14 +53,27 @@ mkdir -p config/sorvane
 echo '{"AppleInterfaceStyle": null}' >config/sorvane/global.json
 export HOME=$work XDG_CONFIG_HOME=$work/config
 cli=$build/Sorvane/bin/sorvane_cli
+other_cli=${other:+$other/Sorvane/bin/sorvane_cli}
 pandoc="pandoc -f gfm -t html5 -s --metadata title=page"
-run() { "$build/bench/side_by_side" -n "$1" "${@:2}"; }
+# The commands of one set whose programs are installed, then the set's run.
+run() {
+  local rounds=$1 command commands=()
+  for command in "${@:2}"; do command -v "${command%% *}" >/dev/null && commands+=("$command"); done
+  "$build/bench/side_by_side" -n "$rounds" "${commands[@]}"
+}
+# sorvane_cli with the arguments, and the other build's with the same ones.
+clis() { echo "$cli $*"; [ -z "$other_cli" ] || echo "$other_cli $*"; }
+mkdir out2
 
 echo "== README: $(stat -c %s readme.md) bytes, $(grep -c '^```[a-z]' readme.md) fences"
-run "$rounds" "$pandoc readme.md" "$cli readme.md" "hugo --quiet -s site1 -d h1" "cmark-gfm readme.md"
+mapfile -t readme < <(clis readme.md)
+run "$rounds" "$pandoc readme.md" "${readme[@]}" "hugo --quiet -s site1 -d h1" "cmark-gfm readme.md"
 echo "== 200 fences in 25 languages"
-run "$rounds" "$pandoc fences200.md" "$cli fences200.md"
+mapfile -t fences < <(clis fences200.md)
+run "$rounds" "$pandoc fences200.md" "${fences[@]}"
 echo "== $(ls docs | wc -l) documents in one call, $(cat docs/*.md | grep -c '^ *```[a-z]*$' || true) fence lines"
-run $(( (rounds + 2) / 3 )) "hugo --quiet -s site90 -d h90" "$cli $(echo docs/*.md) -o out"
+run $(( (rounds + 2) / 3 )) "hugo --quiet -s site90 -d h90" "$cli $(echo docs/*.md) -o out" \
+  ${other_cli:+"$other_cli $(echo docs/*.md) -o out2"}
 echo "== 5,555 one-line fences, $(stat -c %s small5555.md) bytes"
-run $(( (rounds + 2) / 3 )) "$cli small5555.md"
+mapfile -t small < <(clis small5555.md)
+run $(( (rounds + 2) / 3 )) "${small[@]}"

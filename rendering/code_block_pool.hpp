@@ -11,8 +11,9 @@
 namespace sorvane::rendering {
 
 // Parses each readable file as its render will (options, YAML header) and
-// pools its code blocks; reports nothing, so that a file that cannot be
-// read is reported by its render alone.
+// pools its code blocks in file order; reports nothing, so that a file that
+// cannot be read is reported by its render alone. The files are parsed side
+// by side on threads that are gone when it returns.
 void pool_code_blocks(const Settings &settings, const std::vector<std::filesystem::path> &files);
 
 }  // namespace sorvane::rendering

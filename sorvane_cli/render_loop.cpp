@@ -4,7 +4,6 @@
 #include "platform/files/atomic_write.hpp"
 #include "platform/files/stream_file.hpp"
 #include "platform/files/write_all.hpp"
-#include "platform/uti/type_identifier.hpp"
 #include "rendering/code_block_pool.hpp"
 #include "rendering/log_categories.hpp"
 #include "rendering/settings.hpp"
@@ -12,12 +11,14 @@
 #include "sorvane_cli/console.hpp"
 #include "sorvane_cli/file_id.hpp"
 #include "sorvane_cli/listing.hpp"
+#include "sorvane_cli/page_render.hpp"
+#include "sorvane_cli/parallel_render.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <exception>
-#include <new>
+#include <optional>
 #include <system_error>
 
 namespace sorvane::cli {
@@ -42,30 +43,20 @@ struct RefusedPage {
   std::string description;
 };
 
-fs::path source_of(const fs::path &argument) {
-  if (platform::type_identifier(argument) != platform::kTextBundleType) return argument;
-  const fs::path md = argument / "text.md";
-  std::error_code error;
-  return fs::exists(md, error) ? md : argument / "text.markdown";
-}
-
 fs::path output_of(const RunState &state, const fs::path &argument) {
   if (!is_folder(*state.dest)) {
     // "-o name/" asks for a folder: never a file of that name instead.
     if (state.dest_names_folder) throw ProcessingError{"there is no folder " + state.dest->string() + "/"};
     return *state.dest;
   }
-  fs::path name = argument.filename();
-  name.replace_extension("html");
-  return *state.dest / name;
+  return *state.dest / page_file_name(argument);
 }
 
-void refuse_overwriting_a_source(const RunState &state, const fs::path &output, const fs::path &source) {
+void refuse_overwriting_a_source(RunState &state, const fs::path &output, const fs::path &source) {
   const auto output_id = file_id(output);
   if (!output_id) return;
-  bool clash = output_id == file_id(source);
-  for (const auto &file : state.files) clash = clash || output_id == file_id(file);
-  if (clash) throw ProcessingError{"the output " + output.string() + " is one of the source files"};
+  if (output_id == file_id(source) || state.arguments.contains(*output_id))
+    throw ProcessingError{"the output " + output.string() + " is one of the source files"};
 }
 
 void write_page(RunState &state, const fs::path &argument, const fs::path &source, const std::string &page) {
@@ -91,11 +82,6 @@ void write_page(RunState &state, const fs::path &argument, const fs::path &sourc
   ++state.n;
 }
 
-std::string describe(const std::exception &error) {
-  if (dynamic_cast<const std::bad_alloc *>(&error)) return std::error_code(ENOMEM, std::generic_category()).message();
-  return error.what();
-}
-
 void report_processing_failure(const fs::path &argument, const std::string &description) {
   print_err("Error processing " + argument.string() + ": " + description);
   rendering::OSLog::cli().error("Error processing the file %{private}@: %{public}@", argument.string(), description);
@@ -106,34 +92,34 @@ void report_processing_failure(const fs::path &argument, const std::string &desc
   throw ProgramExit{1};
 }
 
-rendering::Appearance appearance_of(const std::string &type) {
-  return type == "Light" ? rendering::Appearance::light : rendering::Appearance::dark;
+void replay(const RenderedPage &page) {
+  if (!page.out.empty()) platform::write_all(STDOUT_FILENO, page.out);
+  if (!page.err.empty()) platform::write_all(STDERR_FILENO, page.err);
 }
 
-void process_file(RunState &state, const fs::path &argument) {
+// The per-file steps; the render is a worker's when one made the page.
+void process_file(RunState &state, std::size_t index, PageWorkers *workers) {
+  const fs::path &argument = state.files[index];
   const fs::path source = source_of(argument);
-  if (::access(source.c_str(), R_OK) != 0) {
+  if (!is_readable(source)) {
     print_err("Unable to read the file " + source.string());
     rendering::OSLog::cli().error("Unable to read the file %{private}@", source.string());
     throw ProgramExit{127};
   }
   if (state.verbose) print_out("- processing " + source.string() + " ...");
-  const rendering::Appearance appearance = appearance_of(state.type);
+  std::optional<RenderedPage> ahead = workers != nullptr ? workers->take(index, source) : std::nullopt;
+  const RenderedPage page = ahead ? std::move(*ahead) : render_page(state, argument, source);
+  replay(page);
+  if (page.outcome != RenderedPage::Outcome::page) report_processing_error(argument, page.text);
   try {
-    const fs::path folder = source.parent_path();
-    const std::string body = state.settings->render(source, appearance, folder.string());
-    const std::string page =
-        state.settings->getCompleteHTML(argument.filename().string(), body, "", "", folder, appearance);
-    write_page(state, argument, source, page);
+    write_page(state, argument, source, page.text);
   } catch (const RefusedPage &refused) {
     report_processing_failure(argument, refused.description);
     state.page_refused = true;
   } catch (const ProcessingError &error) {
     report_processing_error(argument, error.description);
   } catch (const std::exception &error) {
-    // CMARK_Error, and whatever else a render of a hostile document may throw
-    // (a document too large for the memory left): reported, never a crash.
-    report_processing_error(argument, describe(error));
+    report_processing_error(argument, describe_failure(error));
   }
 }
 
@@ -143,6 +129,20 @@ void pool_code_blocks(const RunState &state) {
   std::vector<fs::path> sources;
   for (const auto &argument : state.files) sources.push_back(source_of(argument));
   rendering::pool_code_blocks(*state.settings, sources);
+}
+
+// The first file on its own: its render colours the blocks of every file, which
+// the workers for the others then inherit.
+void render_files(RunState &state) {
+  process_file(state, 0, nullptr);
+  std::optional<PageWorkers> workers;
+  if (const std::size_t count = worker_count(state, 1); count > 0) {
+    workers.emplace(state, 1, count);
+    rendering::OSLog::cli().debug("Rendering %{public}d files in %{public}d worker processes.",
+                                  static_cast<int>(state.files.size() - 1), static_cast<int>(workers->size()));
+  }
+  for (std::size_t index = 1; index < state.files.size(); ++index)
+    process_file(state, index, workers ? &*workers : nullptr);
 }
 
 }  // namespace
@@ -168,7 +168,8 @@ void run_render_loop(RunState &state, const ArgumentParser &parser) {
   state.type = platform::interface_style().value_or("Light");
   if (state.files.empty()) parser.usage(1);
   pool_code_blocks(state);
-  for (const auto &argument : state.files) process_file(state, argument);
+  state.arguments = ArgumentFiles(state.files);
+  render_files(state);
   if (state.page_refused) throw ProgramExit{1};
   if (state.verbose) print_out(state.n == 1 ? "Processed 1 file." : "Processed " + std::to_string(state.n) + " files.");
 }

@@ -1,6 +1,7 @@
 // The state of one run of the program.
 #pragma once
 
+#include "sorvane_cli/argument_files.hpp"
 #include "sorvane_cli/written_pages.hpp"
 
 #include <filesystem>
@@ -32,6 +33,7 @@ struct RunState {
   std::filesystem::path appBundleUrl;
   int n = 0;
   std::string type;
+  ArgumentFiles arguments;  // `files` by identity, taken when the renders begin
   WrittenPages written;
   bool page_refused = false;  // a file's page would have replaced an earlier one
 };

@@ -20,7 +20,8 @@ class DataDir {
 
   // Reads "<name>.conf" from the first search folder that holds it. False, with
   // the reason on standard error, when none does or the file is broken; the
-  // tables are then left as they were.
+  // tables are then left as they were. The same text at the same path as the
+  // last mapping read is not run through Lua again.
   bool load_file_type_config(const std::string &name);
 
   // The first search folder's copy of the relative path, or the relative path
@@ -44,6 +45,10 @@ class DataDir {
   std::vector<std::string> search_dirs_;
   std::map<std::string, std::string> by_extension_;
   std::map<std::string, std::string> by_first_line_;
+  // The file the tables were read from, and its text then: every render asks
+  // for the mapping again, and it seldom changes.
+  std::string mapping_path_;
+  std::string mapping_text_;
 };
 
 // The process-wide data directory, empty until the first highlight_init.

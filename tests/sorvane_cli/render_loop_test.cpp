@@ -96,6 +96,15 @@ TEST_F(RenderLoopTest, OutputNeverReplacesItsSource) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err.rfind("Error processing ", 0), 0u);
   EXPECT_EQ(read_file(path("notes.md")), "# Notes\n");
+
+  // Nor another file of the call, whatever it is called there.
+  folder.write("out/notes.html", "# Named as a page\n");
+  fs::create_symlink("out/notes.html", path("link.md"));
+  const auto other = run({"-o", "out", "notes.md", "link.md"});
+  EXPECT_EQ(other.exit_code, 1);
+  EXPECT_EQ(other.err, "Error processing " + path("notes.md").string() + ": the output " +
+                           path("out/notes.html").string() + " is one of the source files\n");
+  EXPECT_EQ(read_file(path("out/notes.html")), "# Named as a page\n");
 }
 
 TEST_F(RenderLoopTest, FailedWriteToStandardOutputIsAnError) {

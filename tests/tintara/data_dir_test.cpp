@@ -107,6 +107,23 @@ TEST(FileTypeMapping, BrokenOrHostileMappingLeavesTheTablesAsTheyWere) {
   EXPECT_FALSE(fs::exists(temp / "ran"));
 }
 
+// The mapping is read again only when its text changed, whatever its time
+// stamp says: a rewrite of the same length keeps the time it is given back.
+TEST(FileTypeMapping, ChangedTextIsReadAgainAtTheSameTime) {
+  sorvane::testing::TemporaryFolder temp;
+  sorvane::tintara::DataDir data;
+  data.init_search_directories(temp.path().string());
+  const fs::path mapping = temp.write("filetypes.conf", "FileMapping = { { Lang=\"c\", Extensions={\"aa\"} } }");
+  const auto written = fs::last_write_time(mapping);
+  for (const char *extension : {"aa", "aa", "bb", "aa"}) {
+    temp.write("filetypes.conf", std::string("FileMapping = { { Lang=\"c\", Extensions={\"") + extension + "\"} } }");
+    fs::last_write_time(mapping, written);
+    ASSERT_TRUE(data.load_file_type_config("filetypes"));
+    EXPECT_EQ(data.extension_table().size(), 1u);
+    EXPECT_EQ(data.extension_table().count(extension), 1u) << extension;
+  }
+}
+
 TEST(FileTypeMapping, MissingMappingIsReportedAsFailure) {
   sorvane::tintara::DataDir data;
   data.init_search_directories("/nonexistent-tintara-folder");
