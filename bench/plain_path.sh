@@ -6,7 +6,8 @@
 #
 # The 4 MB document is the Markdown under /usr/share/doc, whole files in name
 # order, until it reaches 4 MiB. sorvane_cli runs twice: with the global
-# settings file deciding the appearance, and with the desktop asked for it.
+# settings file deciding the appearance, and without one (the desktop is then
+# asked only when the light and dark settings can give different pages).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)

@@ -31,4 +31,19 @@ std::string whole_file_code_theme(const Settings &settings, Appearance appearanc
   return light ? "acid" : "zenburn";
 }
 
+// The appearance reaches a page only through the code theme and background
+// that the two settings above select: whole-file code rendering (its theme
+// rules the page's style sheet too) and the code extension, which a debug
+// table also shows. Code mode falls back to the Markdown road when the source
+// cannot be coloured, so both are weighed then.
+bool pages_differ_by_appearance(const Settings &settings) {
+  if (settings.renderAsCode &&
+      whole_file_code_theme(settings, Appearance::light) != whole_file_code_theme(settings, Appearance::dark)) {
+    return true;
+  }
+  if (!settings.syntaxHighlightExtension) return false;
+  return code_theme_setting(settings, true) != code_theme_setting(settings, false) ||
+         code_background_setting(settings, true) != code_background_setting(settings, false);
+}
+
 }  // namespace sorvane::rendering

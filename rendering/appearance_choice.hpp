@@ -20,4 +20,10 @@ const std::string &code_background_setting(const Settings &settings, bool light)
 // (light) or "zenburn" (dark), as the page has no document style there.
 std::string whole_file_code_theme(const Settings &settings, Appearance appearance);
 
+// Whether rendering with the light settings and with the dark ones can give
+// different pages. When not, a caller that would have to ask the desktop for
+// its appearance can pass either: asking loads the GIO stack, which costs more
+// than a whole plain page.
+bool pages_differ_by_appearance(const Settings &settings);
+
 }  // namespace sorvane::rendering

@@ -5,6 +5,7 @@
 #include "platform/files/folder.hpp"
 #include "platform/files/stream_file.hpp"
 #include "platform/files/write_all.hpp"
+#include "rendering/appearance_choice.hpp"
 #include "rendering/code_block_pool.hpp"
 #include "rendering/log_categories.hpp"
 #include "rendering/settings.hpp"
@@ -88,6 +89,15 @@ void report_processing_failure(const fs::path &argument, const std::string &desc
   throw ProgramExit{1};
 }
 
+// "AppleInterfaceStyle", or "Light" when there is none. The desktop is asked
+// only when its answer can change a page: asking loads the GIO stack, which
+// costs more than a whole plain page, and unasked either appearance gives the
+// same pages.
+std::string interface_type(const rendering::Settings &settings) {
+  if (!rendering::pages_differ_by_appearance(settings)) return "Light";
+  return platform::interface_style().value_or("Light");
+}
+
 void replay(const RenderedPage &page) {
   if (!page.out.empty()) platform::write_all(STDOUT_FILENO, page.out);
   if (!page.err.empty()) platform::write_all(STDERR_FILENO, page.err);
@@ -161,7 +171,7 @@ void run_render_loop(RunState &state, const ArgumentParser &parser) {
   }
   state.n = 0;
   rendering::Settings::appBundleUrl = state.appBundleUrl;
-  state.type = platform::interface_style().value_or("Light");
+  state.type = interface_type(*state.settings);
   if (state.files.empty()) parser.usage(1);
   pool_code_blocks(state);
   state.arguments = ArgumentFiles(state.files);

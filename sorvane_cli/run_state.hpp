@@ -32,7 +32,7 @@ struct RunState {
   rendering::Settings *settings = nullptr;  // Settings::shared(), not owned
   std::filesystem::path appBundleUrl;
   int n = 0;
-  std::string type;
+  std::string type;  // "AppleInterfaceStyle"; "Light" when none, or when it cannot change a page
   ArgumentFiles arguments;  // `files` by identity, taken when the renders begin
   WrittenPages written;
   bool page_refused = false;  // a file's page would have replaced an earlier one

@@ -3,6 +3,8 @@
 // style and takes acid or zenburn instead.
 #include "render_support.hpp"
 
+#include "rendering/appearance_choice.hpp"
+
 #include <string>
 
 using namespace sorvane;
@@ -56,6 +58,40 @@ TEST_F(PipelineTest, ChosenCodeThemeStyleSheetIsValid) {
     EXPECT_NE(page.find(font.pre_rule), std::string::npos) << font.family << " " << font.size << "\n" << page;
     EXPECT_EQ(page.find("rempt"), std::string::npos) << page;
     EXPECT_EQ(page.find("font-family:-;"), std::string::npos) << page;
+  }
+}
+
+// Where the settings say the appearance cannot change a page, callers skip
+// asking the desktop: the light and the dark page must then be the same bytes,
+// debug table and whole-file code mode included.
+TEST_F(PipelineTest, AppearanceChangesPagesOnlyWhereTheSettingsSaySo) {
+  const struct {
+    const char *name;
+    bool highlight, code_mode;
+    const char *light_theme, *dark_theme, *light_background, *dark_background;
+    bool differ;
+  } kCases[] = {
+      {"factory", true, false, "", "", "", "", false},
+      {"same theme", true, false, "github", "github", "#fff", "#fff", false},
+      {"highlighting off", false, false, "github", "molokai", "#fff", "#000", false},
+      {"code mode, zenburn both ways", false, true, "zenburn", "", "", "", false},
+      {"themes differ", true, false, "github", "molokai", "", "", true},
+      {"backgrounds differ", true, false, "github", "github", "#fff", "ignore", true},
+      {"code mode, acid against zenburn", false, true, "", "", "", "", true},
+      {"code mode, its Markdown fallback differs", true, true, "zenburn", "", "", "", true},
+  };
+  for (const auto &row : kCases) {
+    Settings &s = settings();
+    s.debug = true;
+    s.syntaxHighlightExtension = row.highlight;
+    s.renderAsCode = row.code_mode;
+    s.syntaxThemeLight = row.light_theme;
+    s.syntaxThemeDark = row.dark_theme;
+    s.syntaxBackgroundColorLight = row.light_background;
+    s.syntaxBackgroundColorDark = row.dark_background;
+    EXPECT_EQ(pages_differ_by_appearance(s), row.differ) << row.name;
+    if (row.differ) continue;
+    EXPECT_EQ(page_for(s, Appearance::light), page_for(s, Appearance::dark)) << row.name;
   }
 }
 
