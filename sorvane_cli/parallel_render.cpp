@@ -1,5 +1,6 @@
 #include "sorvane_cli/parallel_render.hpp"
 
+#include "platform/files/folder.hpp"
 #include "platform/files/write_all.hpp"
 #include "sorvane_cli/output_capture.hpp"
 #include "sorvane_cli/page_record.hpp"
@@ -65,8 +66,7 @@ bool read_index(int socket, std::size_t &index) {
 class ReplacedPages {
  public:
   void hold(const RunState &state, const fs::path &argument) {
-    std::error_code error;
-    if (!state.dest || !fs::is_directory(*state.dest, error)) return;
+    if (!state.dest || !platform::is_folder(*state.dest)) return;
     const fs::path page = *state.dest / page_file_name(argument);
     // A device is never opened: opening one may act on it.
     struct stat info {};
