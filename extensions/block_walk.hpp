@@ -4,6 +4,8 @@
 // Iterative, so that deeply nested block quotes and lists cannot exhaust the stack.
 #pragma once
 
+#include "extensions/node_prefetch.hpp"
+
 #include <cmark-gfm.h>
 
 namespace sorvane::extensions {
@@ -17,6 +19,7 @@ template <typename Visit>
 void for_each_block(cmark_node *root, Visit visit) {
   cmark_node *node = root;
   while (node != nullptr) {
+    prefetch_following_nodes(node);
     visit(node);
     // The children of a node are all blocks or all inlines.
     if (cmark_node *child = cmark_node_first_child(node); child != nullptr && is_block(child)) {

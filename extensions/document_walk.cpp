@@ -1,5 +1,7 @@
 #include "extensions/document_walk.hpp"
 
+#include "extensions/node_prefetch.hpp"
+
 #include <cmark-gfm/node.h>
 #include <cmark-gfm/syntax_extension.h>
 
@@ -94,6 +96,7 @@ template <typename Visit>
 void walk_merging_texts(cmark_node *root, Visit visit) {
   cmark_node *node = root;
   while (node != nullptr) {
+    prefetch_following_nodes(node);
     if (is_text(node) && is_text(node->next)) merge_following_texts(node);
     visit(node);
     if (node->first_child != nullptr) {

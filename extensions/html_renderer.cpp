@@ -5,6 +5,7 @@
 #include "extensions/cmark_owners.hpp"
 #include "extensions/dangerous_url.hpp"
 #include "extensions/html_render_helpers.h"
+#include "extensions/node_prefetch.hpp"
 
 #include <cmark-gfm/houdini.h>
 #include <cmark-gfm/node.h>
@@ -74,7 +75,9 @@ class HtmlRenderer {
     Iterator iter(cmark_iter_new(root));
     cmark_event_type event;
     while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
-      render_node(cmark_iter_get_node(iter.get()), event);
+      cmark_node *node = cmark_iter_get_node(iter.get());
+      sorvane::extensions::prefetch_following_nodes(node);
+      render_node(node, event);
     }
     if (state_.footnote_ix > 0) {
       puts("</ol>\n</section>\n");

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace sorvane::rendering {
 
@@ -50,7 +51,7 @@ std::vector<CodeBlock> code_blocks_of(const Settings &settings, const std::files
   std::vector<CodeBlock> blocks;
   auto bytes = platform::read_regular_file(file, kPooledDocumentLimit);
   if (!bytes) return blocks;
-  const std::string text = decode_utf8(*bytes).text;
+  const std::string text = decode_utf8(std::move(*bytes)).text;
   const std::string_view markdown = markdown_of(settings, text, file.filename().string());
   extensions::CmarkParserOwner parser(cmark_parser_new(parser_options(settings)));
   if (!parser) return blocks;

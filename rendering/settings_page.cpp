@@ -89,6 +89,11 @@ std::string Settings::getCompleteHTML(const std::string &title, const std::strin
   std::string page =
       "<!doctype html>\n<html>\n<head>\n<meta charset='utf-8'>\n<meta name='viewport' content='width=device-width, "
       "initial-scale=1.0, maximum-scale=1.0, user-scalable=0'>\n<title>";
+  // Room for all of it at once: a body of megabytes would otherwise be copied
+  // again by the growth after it.
+  constexpr std::size_t kFixedParts = 256;
+  page.reserve(page.size() + title.size() + default_block.size() + code_block.size() + custom_block.size() +
+               header.size() + body.size() + footer.size() + kFixedParts);
   page += title;
   page += "</title>\n";
   page += default_block + code_block + custom_block;

@@ -7,13 +7,18 @@
 #include "platform/heap_text.hpp"
 #include "platform/textfile/textfile.hpp"
 #include "rendering/extension_attach.hpp"
+#include "rendering/footnote_marks.hpp"
 #include "rendering/log_categories.hpp"
+#include "rendering/render_arena.hpp"
 #include "rendering/utf8_text.hpp"
 #include "rendering/yaml_header_cut.hpp"
 
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
+
+#include <string_view>
+#include <utility>
 
 namespace sorvane::rendering {
 
@@ -22,38 +27,34 @@ namespace {
 // Documents larger than this are refused rather than read into memory.
 constexpr std::size_t kDocumentSizeLimit = 512u * 1024u * 1024u;
 
-// The tree of one render lives in the library's arena and is released all at
-// once when the render ends, instead of node by node; the library's own program
-// parses the same way. Renders never overlap in a process, so the arena holds
-// this render's tree alone. Declared before the parser, so that the parser is
-// freed while its memory is still there.
-class RenderArena {
- public:
-  RenderArena() = default;
-  RenderArena(const RenderArena &) = delete;
-  RenderArena &operator=(const RenderArena &) = delete;
-  ~RenderArena() { cmark_arena_reset(); }
-
-  cmark_mem *mem() const { return cmark_get_arena_mem_allocator(); }
-};
-
 struct TextToParse {
-  std::string markdown;
+  // The caller's text, or a part of it, unless `converted` holds the Markdown.
+  std::string_view text;
+  std::string converted;
   std::string header_html;
+
+  std::string_view markdown() const { return converted.empty() ? text : std::string_view(converted); }
 };
 
 // Cuts an R Markdown header off the text: a table goes ahead of the body, a
 // fenced block back in front of the Markdown.
 TextToParse text_to_parse(const Settings &settings, const std::string &text, const std::string &filename) {
   if (!yaml::looks_for_yaml_header(filename, settings.yamlExtension, settings.yamlExtensionAll)) {
-    return {text, ""};
+    return {text, "", ""};
   }
   auto cut = yaml::cut_yaml_header(text);
-  if (!cut) return {text, ""};
+  if (!cut) return {text, "", ""};
   bool is_html = false;
   std::string converted = settings.renderYamlHeader(cut->header, is_html);
-  if (is_html) return {std::string(cut->rest), converted};
-  return {converted + std::string(cut->rest), ""};
+  if (is_html) return {cut->rest, "", converted};
+  return {"", converted + std::string(cut->rest), ""};
+}
+
+// The footnote option costs two more passes over the tree; it is left off
+// where it cannot change the page.
+int options_for(const Settings &settings, std::string_view markdown) {
+  const int options = parser_options(settings);
+  return may_have_footnotes(markdown) ? options : options & ~CMARK_OPT_FOOTNOTES;
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ std::string Settings::render(const std::filesystem::path &file, Appearance forAp
     OSLog::rendering().error("Unable to read the file %{private}@", file.string());
     return "";
   }
-  DecodedText decoded = decode_utf8(*bytes);
+  DecodedText decoded = decode_utf8(std::move(*bytes));
   if (decoded.replaced) {
     OSLog::rendering().error("The file %{private}@ is not valid UTF-8: its bad bytes are shown as U+FFFD.",
                              file.string());
@@ -85,7 +86,9 @@ std::string Settings::render(const std::string &text, const std::string &filenam
   last_body_road_ = BodyRoad::markdown;
 
   cmark_gfm_core_extensions_ensure_registered();
-  const int options = parser_options(*this);
+  const TextToParse to_parse = text_to_parse(*this, text, filename);
+  const std::string_view markdown = to_parse.markdown();
+  const int options = options_for(*this, markdown);
   OSLog::rendering().debug("cmark_gfm options: %{public}d.", options);
 
   const RenderArena arena;
@@ -95,11 +98,10 @@ std::string Settings::render(const std::string &text, const std::string &filenam
     throw CMARK_Error(CMARK_Error::parser_create);
   }
   attach_leading_extensions(parser.get(), *this);
-  TextToParse to_parse = text_to_parse(*this, text, filename);
   attach_trailing_extensions(parser.get(), *this, forAppearance, baseDir);
 
   // The whole text, NUL bytes included: the parser turns them into U+FFFD.
-  cmark_parser_feed(parser.get(), to_parse.markdown.data(), to_parse.markdown.size());
+  cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
   cmark_node *document = cmark_parser_finish(parser.get());  // the arena's
   if (document == nullptr) {
     throw CMARK_Error(CMARK_Error::parser_parse);

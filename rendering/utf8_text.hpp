@@ -13,7 +13,8 @@ struct DecodedText {
 };
 
 // Every byte that does not begin a valid UTF-8 sequence becomes U+FFFD; NUL
-// bytes are kept (the Markdown parser replaces them itself).
-DecodedText decode_utf8(std::string_view bytes);
+// bytes are kept (the Markdown parser replaces them itself). Valid text is
+// handed back as it came, without a copy.
+DecodedText decode_utf8(std::string bytes);
 
 }  // namespace sorvane::rendering
