@@ -10,9 +10,11 @@
 # peer that is not installed is left out.
 #
 # The pages come from bench/pages/make_pages.py: a 30 KB README with 32 fences
-# in the languages READMEs use, 200 fences in 25 languages, 5,555 one-line
-# fences (96 KB). The 90 documents are the first Markdown files under
-# /usr/share/doc (READMEs first, 1 KB to 1 MB each).
+# in the languages READMEs use, 200 fences in 25 languages, 100 fences of
+# html, svg, xml and bash here-documents, 5,555 one-line fences (96 KB). The
+# 90 documents are the first Markdown files under /usr/share/doc (READMEs
+# first, 1 KB to 1 MB each). The 100- and 5,555-fence pages are hugo
+# one-page sites too.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
@@ -22,7 +24,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-for page in readme fences200 small5555; do python3 "$here/bench/pages/make_pages.py" $page >$page.md; done
+for page in readme fences200 nested100 small5555; do python3 "$here/bench/pages/make_pages.py" $page >$page.md; done
 mkdir docs out
 { find /usr/share/doc -iname 'readme*.md' -size +1k -size -1024k -type f | sort
   find /usr/share/doc -name '*.md' ! -iname 'readme*' -size +1k -size -1024k -type f | sort; } | head -90 |
@@ -47,6 +49,8 @@ hugo_site() {
 }
 hugo_site site1 readme.md
 hugo_site site90 docs/*.md
+hugo_site site_nested nested100.md
+hugo_site site_small small5555.md
 
 # The appearance is decided by the global settings file, not asked of the desktop.
 mkdir -p config/sorvane
@@ -74,6 +78,9 @@ run "$rounds" "$pandoc fences200.md" "${fences[@]}"
 echo "== $(ls docs | wc -l) documents in one call, $(cat docs/*.md | grep -c '^ *```[a-z]*$' || true) fence lines"
 run $(( (rounds + 2) / 3 )) "hugo --quiet -s site90 -d h90" "$cli $(echo docs/*.md) -o out" \
   ${other_cli:+"$other_cli $(echo docs/*.md) -o out2"}
+echo "== 100 html, svg, xml and bash here-document fences"
+mapfile -t nested < <(clis nested100.md)
+run "$rounds" "${nested[@]}" "hugo --quiet -s site_nested -d hn"
 echo "== 5,555 one-line fences, $(stat -c %s small5555.md) bytes"
 mapfile -t small < <(clis small5555.md)
-run $(( (rounds + 2) / 3 )) "${small[@]}"
+run $(( (rounds + 2) / 3 )) "${small[@]}" "hugo --quiet -s site_small -d hs"

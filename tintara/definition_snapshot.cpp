@@ -84,9 +84,9 @@ std::string definition_identity(const std::string &file) {
 
 bool write_snapshot(const DefinitionSnapshot &snapshot, const std::string &folder) {
   std::string error;
-  if (!platform::write_regular_file(folder + "/" + snapshot.name, snapshot.text->text, 0600, error)) return false;
+  if (!platform::write_regular_file(folder + "/" + snapshot.name, *snapshot.text->text, 0600, error)) return false;
   for (const auto &[name, text] : snapshot.nested) {
-    if (text && name != snapshot.name && !platform::write_regular_file(folder + "/" + name, text->text, 0600, error)) {
+    if (text && name != snapshot.name && !platform::write_regular_file(folder + "/" + name, *text->text, 0600, error)) {
       return false;
     }
   }

@@ -2,8 +2,6 @@
 
 #include "platform/bounded_cache.hpp"
 #include "platform/c_boundary.hpp"
-#include "platform/files/regular_file.hpp"
-#include "tintara/content_identity.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/lua_bytecode.hpp"
 #include "tintara/lua_sandbox.hpp"
@@ -92,10 +90,7 @@ platform::BoundedCache<std::string, DefinitionVerdict> &verdicts() {
 }  // namespace
 
 bool read_definition(const std::string &file, DefinitionText &definition) {
-  std::string error;
-  if (!platform::read_regular_file(file, kLargestDefinition, definition.text, error)) return false;
-  definition.identity = content_identity(definition.text);
-  return true;
+  return current_text(file, kLargestDefinition, definition);
 }
 
 DefinitionState definition_state(const std::string &file) {
@@ -118,7 +113,7 @@ std::vector<DefinitionVerdict> definition_states(const std::vector<const Definit
   for_each_side_by_side(unknown.size(), workers, [&](std::size_t i) noexcept {
     states[unknown[i]] = platform::at_c_boundary(library_log(), "The examination of a definition",
                                                  DefinitionVerdict{DefinitionState::elsewhere, {}},
-                                                 [&] { return examine(texts[unknown[i]]->text); });
+                                                 [&] { return examine(*texts[unknown[i]]->text); });
   });
   for (const std::size_t i : unknown) verdicts().put(texts[i]->identity, states[i], verdict_cost(texts[i]->identity, states[i]));
   return states;

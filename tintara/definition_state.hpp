@@ -4,6 +4,8 @@
 // fragments depend on more than its own text.
 #pragma once
 
+#include "tintara/remembered_texts.hpp"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@ namespace sorvane::tintara {
 enum class DefinitionState {
   none,          // fragments can share one loaded definition
   in_functions,  // its Lua functions keep state: each fragment needs the definition loaded afresh
-  nested,        // nested-language sections, each loaded from the definition's folder: a run per fragment
+  nested,        // nested-language sections, each loaded from the definition's folder: all loaded afresh per fragment
   elsewhere,     // it reads other files or its folder's name (dofile, HL_LANG_DIR, ...), or cannot be examined
 };
 
@@ -23,12 +25,9 @@ struct DefinitionVerdict {
 };
 
 // A definition's text with its content identity.
-struct DefinitionText {
-  std::string text;
-  std::string identity;
-};
+using DefinitionText = KnownText;
 
-// The definition file's text as it is now; false when it cannot be read.
+// The definition file's text as it is now (remembered_texts.hpp); false when it cannot be read.
 bool read_definition(const std::string &file, DefinitionText &definition);
 
 // The state of the definition file as it is now; elsewhere when it cannot be read.

@@ -1,6 +1,7 @@
 #include "tintara/engine_theme.hpp"
 
 #include "platform/files/regular_file.hpp"
+#include "tintara/content_identity.hpp"
 #include "tintara/process_folder.hpp"
 
 #include <unistd.h>
@@ -51,6 +52,9 @@ std::shared_ptr<const EngineTheme> EngineTheme::of_text(const std::string &text,
   files.by_text[text] = theme;
   return theme;
 }
+
+EngineTheme::EngineTheme(std::string text, std::string file)
+    : text_(std::move(text)), identity_(content_identity(text_)), file_(std::move(file)) {}
 
 std::string EngineTheme::file() const {
   std::lock_guard lock(mutex_);

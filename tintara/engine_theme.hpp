@@ -16,18 +16,21 @@ class EngineTheme {
   // The theme of that text; null with the reason when its file cannot be written.
   static std::shared_ptr<const EngineTheme> of_text(const std::string &text, std::string &error);
 
-  EngineTheme(std::string text, std::string file) : text_(std::move(text)), file_(std::move(file)) {}
+  EngineTheme(std::string text, std::string file);
   ~EngineTheme();
   EngineTheme(const EngineTheme &) = delete;
   EngineTheme &operator=(const EngineTheme &) = delete;
 
   const std::string &text() const { return text_; }
+  // The text's content identity, taken once.
+  const std::string &identity() const { return identity_; }
   // The file's path; the file is written again, into the library's folder as
   // it is now, when it has gone.
   std::string file() const;
 
  private:
   std::string text_;
+  std::string identity_;
   mutable std::mutex mutex_;
   mutable std::string file_;
 };

@@ -4,20 +4,24 @@
 #include "tintara/background_removal.hpp"
 #include "tintara/content_identity.hpp"
 #include "tintara/data_dir.hpp"
+#include "tintara/definition_copies.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/definition_snapshot.hpp"
 #include "tintara/definition_state.hpp"
 #include "tintara/engine.hpp"
+#include "tintara/folder_removal.hpp"
 #include "tintara/kept_fragments.hpp"
 #include "tintara/memory_bounds.hpp"
 #include "tintara/render_time.hpp"
 #include "tintara/side_by_side.hpp"
+#include "tintara/text.hpp"
 #include "tintara/user_mapping.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -28,10 +32,6 @@
 namespace sorvane::tintara {
 
 namespace {
-
-// Below this many fragments a group is not split across processes: a run
-// costs more than colouring that many in a run already going.
-constexpr std::size_t kSmallestSplit = 32;
 
 // Code beyond this much in one colouring is left to its formatting calls: its
 // fragments would not fit beside the others among the kept ones.
@@ -47,6 +47,7 @@ std::optional<std::string> read_file(const std::string &path) {
 enum class RunKind {
   shared,  // one definition, loaded once for all of them
   fresh,   // the definition loaded afresh for each of them, through a name of its own
+  nested,  // as fresh, and the definitions of its nested sections too, from a folder of each fragment's own
   single,  // one fragment through standard input, as a formatting call's
 };
 
@@ -141,31 +142,87 @@ std::map<std::string, Group> group_requests(const std::vector<FragmentRequest> &
   return groups;
 }
 
-std::size_t split_size(std::size_t count, std::size_t workers) {
-  return std::max(kSmallestSplit, (count + workers - 1) / workers);
+// Letters, digits and a few marks: a name that stands in a quoted Lua text as it is.
+bool plain_name(const std::string &name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '+' || c == '.';
+  });
 }
 
-// A definition that carries state from file to file gets a run per fragment,
-// and so does one with nested sections (whose definitions the engine shares
-// within a run). A user's file-type mapping in the engine's own folder would
-// take the place of a fresh run's private one.
-RunKind run_kind(DefinitionState state, bool user_mapping) {
-  switch (state) {
+// A definition that carries state from file to file is loaded afresh for
+// each fragment, and so is one with nested sections, with the definitions
+// those load (the engine would share them within a run, and their state
+// with them). A user's file-type mapping in the engine's own folder would
+// take the place of a fresh run's private one: then each fragment gets a run,
+// as it does when the definition's name could not be written into the
+// mapping as it stands.
+RunKind run_kind(const DefinitionSnapshot &definition, bool user_mapping) {
+  if (user_mapping && definition.state != DefinitionState::none) return RunKind::single;
+  switch (definition.state) {
     case DefinitionState::none: return RunKind::shared;
-    case DefinitionState::in_functions: return user_mapping ? RunKind::single : RunKind::fresh;
+    case DefinitionState::in_functions: return RunKind::fresh;
+    case DefinitionState::nested: return plain_name(definition.name) ? RunKind::nested : RunKind::single;
     default: return RunKind::single;
   }
 }
 
-// A large group is split so that it does not run alone while cores idle.
+// What a run costs, in microseconds: its start, with the definition's first
+// load and first fragment, and each fragment after that. Measured by
+// bench/run_costs.sh (the mean of 20 runs of `highlight` 3.41 over 1, 8 and
+// 32 small fragments: C for shared runs, sh for fresh ones, html with css
+// and js for nested and single ones) on a 15-core machine at load 8 to 16;
+// bench/README.md has the figures.
+struct RunCost {
+  double start;
+  double fragment;
+};
+
+RunCost cost_of(RunKind kind) {
+  switch (kind) {
+    case RunKind::shared: return {5'000, 250};
+    case RunKind::fresh: return {4'800, 1'300};
+    case RunKind::nested: return {5'000, 1'900};
+    case RunKind::single: return {5'400, 0};
+  }
+  return {5'400, 0};
+}
+
+double group_cost(RunKind kind, std::size_t fragments) {
+  const RunCost cost = cost_of(kind);
+  if (kind == RunKind::single) return cost.start * static_cast<double>(fragments);
+  return cost.start + cost.fragment * static_cast<double>(fragments);
+}
+
+// The fragments of each run of a group: a group whose cost is above each
+// worker's share of the whole is split into runs of about that share, but no
+// run carries fewer fragments than its start is worth (4 for fresh runs, 3
+// for nested ones, 20 for shared ones), as a run already going colours them
+// for less than a new one costs.
+std::size_t run_size(RunKind kind, std::size_t fragments, double share) {
+  if (kind == RunKind::single) return 1;
+  const RunCost cost = cost_of(kind);
+  const auto smallest = static_cast<std::size_t>(std::ceil(cost.start / cost.fragment));
+  const std::size_t most_runs = std::max<std::size_t>(1, fragments / smallest);
+  const auto wanted = static_cast<std::size_t>(std::ceil(group_cost(kind, fragments) / share));
+  const std::size_t runs = std::clamp<std::size_t>(wanted, 1, most_runs);
+  return (fragments + runs - 1) / runs;
+}
+
+double job_cost(const Job &job) { return group_cost(job.kind, job.files.size()); }
+
 std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size_t workers) {
   const bool user_mapping = user_mapping_present();
+  double total = 0;
+  for (const auto &entry : groups)
+    total += group_cost(run_kind(*entry.second.definition, user_mapping), entry.second.codes.size());
+  const double share = std::max(1.0, total / static_cast<double>(workers));
   std::vector<Job> jobs;
   std::size_t number = 0;
   for (const auto &entry : groups) {
     const Group &group = entry.second;
-    const RunKind kind = run_kind(group.definition->state, user_mapping);
-    const std::size_t size = kind == RunKind::single ? 1 : split_size(group.codes.size(), workers);
+    const RunKind kind = run_kind(*group.definition, user_mapping);
+    const std::size_t size = run_size(kind, group.codes.size(), share);
     for (std::size_t first = 0; first < group.codes.size(); first += size) {
       Job job{kind, group.definition, {}, {}, {}, {}};
       for (std::size_t i = first; i < std::min(first + size, group.codes.size()); ++i)
@@ -173,29 +230,22 @@ std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size
       jobs.push_back(std::move(job));
     }
   }
-  // The longest runs first, so that the last to end starts early.
-  std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) { return a.files.size() > b.files.size(); });
+  // The costliest runs first, so that the last to end starts early.
+  std::stable_sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) { return job_cost(a) > job_cost(b); });
   return jobs;
 }
 
 // The folders of the definitions: private copies of the texts their
 // identities were taken from, so that a file saved meanwhile changes nothing.
-std::string copies_name(std::size_t number) { return "definitions-" + std::to_string(number); }
-
 std::string definition_copy(const Job &job) { return job.copies + "/" + job.definition->name; }
 
-// Writes each definition's copies once, for all of its jobs; a job whose
-// copies could not be written is left without them and does not run.
-void write_copies(const std::string &folder, std::vector<Job> &jobs) {
-  std::map<const DefinitionSnapshot *, std::string> written;
+// Finds or writes each definition's copies once, for all of its jobs; a job
+// whose copies could not be written is left without them and does not run.
+void find_copies(const std::string &folder, std::vector<Job> &jobs) {
+  std::map<const DefinitionSnapshot *, std::string> found;
   for (Job &job : jobs) {
-    auto [copies, added] = written.try_emplace(job.definition);
-    if (added) {
-      // Absolute: the engine runs in a folder of its own.
-      std::error_code ignored;
-      const std::string path = std::filesystem::absolute(folder + "/" + copies_name(written.size()), ignored).string();
-      if (::mkdir(path.c_str(), 0700) == 0 && write_snapshot(*job.definition, path)) copies->second = path;
-    }
+    auto [copies, added] = found.try_emplace(job.definition);
+    if (added) copies->second = definition_copies(*job.definition, folder);
     job.copies = copies->second;
   }
 }
@@ -206,9 +256,30 @@ std::string input_name(std::size_t number) { return std::to_string(number); }
 // makes the engine load the definition anew.
 std::string fresh_syntax(std::size_t number) { return "tintara" + std::to_string(number); }
 
+// The definitions of a fragment of a nested run, in a folder of its own
+// where the engine looks for the nested ones: links to the copies, each
+// under its file name, and none where the definition's own folder has none.
+bool link_nested_copies(const std::string &folder, const Job &job) {
+  if (::mkdir(folder.c_str(), 0700) != 0) return false;
+  const DefinitionSnapshot &definition = *job.definition;
+  if (::symlink(definition_copy(job).c_str(), (folder + "/" + definition.name).c_str()) != 0) return false;
+  for (const auto &[name, text] : definition.nested) {
+    if (!text || name == definition.name) continue;
+    if (::symlink((job.copies + "/" + name).c_str(), (folder + "/" + name).c_str()) != 0) return false;
+  }
+  return true;
+}
+
+// The definition's name without its ".lang".
+std::string definition_stem(const Job &job) {
+  const std::string &name = job.definition->name;
+  return ends_with(name, ".lang") ? name.substr(0, name.size() - 5) : name;
+}
+
 // A data folder in which each fragment's syntax is a link to the definition's
-// copy, with a file-type mapping that names each syntax by its own extension.
-// The engine reads this mapping when its user folder holds none (the caller
+// copy (for a nested run, the definition in the fragment's own folder), with
+// a file-type mapping that names each syntax by its own extension. The
+// engine reads this mapping when its user folder holds none (the caller
 // makes sure of that); without it, it would guess a syntax from the
 // fragment's first line.
 bool make_fresh_data(const std::string &data, const Job &job) {
@@ -216,9 +287,15 @@ bool make_fresh_data(const std::string &data, const Job &job) {
   const std::string target = definition_copy(job);
   std::string mapping = "FileMapping={\n";
   for (const auto &file : job.files) {
-    const std::string syntax = fresh_syntax(file.first);
-    if (::symlink(target.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) return false;
-    mapping += "{ Lang=\"" + syntax + "\", Extensions={\"" + syntax + "\"} },\n";
+    const std::string extension = fresh_syntax(file.first);
+    std::string syntax = extension;
+    if (job.kind == RunKind::nested) {
+      if (!link_nested_copies(data + "/langDefs/" + extension, job)) return false;
+      syntax += "/" + definition_stem(job);
+    } else if (::symlink(target.c_str(), (data + "/langDefs/" + syntax + ".lang").c_str()) != 0) {
+      return false;
+    }
+    mapping += "{ Lang=\"" + syntax + "\", Extensions={\"" + extension + "\"} },\n";
   }
   std::string error;
   return platform::write_regular_file(data + "/filetypes.conf", mapping + "}\n", 0600, error);
@@ -247,7 +324,8 @@ bool write_job_files(const std::string &folder, const std::vector<std::string> &
     files.options.push_back("--output=" + files.outputs.back());
     return true;
   }
-  if (job.kind == RunKind::fresh) {
+  const bool fresh = job.kind == RunKind::fresh || job.kind == RunKind::nested;
+  if (fresh) {
     if (!make_fresh_data(files.folder + "/data", job)) return false;
     files.options.push_back("--data-dir=" + files.folder + "/data");
   } else {
@@ -256,8 +334,7 @@ bool write_job_files(const std::string &folder, const std::vector<std::string> &
   files.options.insert(files.options.end(), {"-q", "-d", files.folder});
   std::string error;
   for (const auto &[number, code] : job.files) {
-    files.inputs.push_back(job.kind == RunKind::fresh ? input_name(number) + "." + fresh_syntax(number)
-                                                      : input_name(number));
+    files.inputs.push_back(fresh ? input_name(number) + "." + fresh_syntax(number) : input_name(number));
     files.outputs.push_back(files.folder + "/" + files.inputs.back() + ".html");
     if (!platform::write_regular_file(files.folder + "/" + files.inputs.back(), *code, 0600, error)) return false;
   }
@@ -333,8 +410,10 @@ void run_job(const std::string &folder, const std::vector<std::string> &options,
   if (write_job_files(folder, options, job, files)) {
     for (std::optional<std::size_t> next = 0; next;) next = run_from(files, *next, end_by, job);
   }
-  // Emptied while the other jobs still run, and the page is made.
-  remove_folder_later(files.folder);
+  // Emptied by this job's own thread, side by side with the other jobs: one
+  // helper thread emptying them all in turn ends after the page is made, on
+  // file systems where removing a file costs more than writing it.
+  remove_folder_tree(files.folder.c_str());
 }
 
 void run_side_by_side(const std::string &folder, const std::vector<std::string> &options,
@@ -404,7 +483,7 @@ std::string fragment_settings(const Generator &generator) {
   const std::string theme_option = generator.theme ? "--config-file=" + generator.theme->file() : std::string();
   for (const std::string &option : options) {
     if (!theme_option.empty() && option == theme_option) {
-      settings += "\ntheme:" + content_identity(generator.theme->text());
+      settings += "\ntheme:" + generator.theme->identity();
     } else {
       settings += '\n' + option;
     }
@@ -423,10 +502,11 @@ void colour_ahead(const Generator &generator, const std::vector<FragmentRequest>
   if (jobs.empty() || time.spent()) return;
   PrivateFolder folder;
   if (!folder.ok()) return;
-  write_copies(folder.path(), jobs);
+  find_copies(folder.path(), jobs);
   const auto start = RenderTime::Clock::now();
   run_side_by_side(folder.path(), generator.formatting_options(true), time.end_by(), jobs, workers);
   time.charge(RenderTime::Clock::now() - start);
+  trim_definition_copies();
   keep_results(jobs, kept_bytes);
 }
 

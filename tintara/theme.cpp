@@ -191,7 +191,7 @@ bool engine_style_sheet(const sorvane::tintara::Generator &generator, std::strin
   std::vector<std::string> settings = options;
   std::erase_if(settings, [](const std::string &option) { return option.starts_with("--config-file="); });
   StyleKey key{sorvane::tintara::engine::program(), settings,
-               generator.theme ? sorvane::tintara::content_identity(generator.theme->text()) : std::string()};
+               generator.theme ? generator.theme->identity() : std::string()};
   if (const std::string *known = style_sheets().find(key)) {
     style = *known;
     return true;

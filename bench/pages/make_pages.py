@@ -67,6 +67,26 @@ def many_languages_page(fences, languages):
     return "".join(parts)
 
 
+# Definitions with nested sections (html, svg) and state (a here-document in bash), with xml beside them.
+NESTED_SAMPLES = [
+    ("html", '<!doctype html>\n<html>\n<head><style>p { color: red; }</style>\n'
+             '<script>const n = 3; console.log(`n=${n}`);</script></head>\n<body><p>Hi @N</p></body>\n</html>\n'),
+    ("svg", '<svg xmlns="http://www.w3.org/2000/svg" width="@N" height="10">\n'
+            '  <style>rect { fill: #369; }</style>\n  <rect x="0" y="0" width="10" height="10"/>\n</svg>\n'),
+    ("xml", '<?xml version="1.0"?>\n<config>\n  <entry key="a">1</entry>\n  <!-- note @N -->\n</config>\n'),
+    ("bash", 'cat > "$HOME/.config/app.conf" <<EOF\nname=$USER-@N\npath=$(pwd)\nEOF\nchmod 600 "$HOME/.config/app.conf"\n'),
+]
+
+
+def nested_fences_page(fences):
+    """Fences of html, svg, xml and bash here-documents in turn, each with a number of its own (no two alike)."""
+    parts = ["# Configuration files\n\n"]
+    for n in range(fences):
+        language, code = NESTED_SAMPLES[n % len(NESTED_SAMPLES)]
+        parts.append(f"Example {n + 1}:\n\n" + fence(language, code.replace("@N", str(n + 1))) + "\n")
+    return "".join(parts)
+
+
 def small_fences_page(fences):
     """Many one-line fences, as in a long list of commands."""
     parts = []
@@ -83,5 +103,6 @@ if __name__ == "__main__":
         "readme": readme_page,
         "fences200": lambda: many_languages_page(200, 25),
         "small5555": lambda: small_fences_page(5555),
+        "nested100": lambda: nested_fences_page(100),
     }
     sys.stdout.write(kinds[sys.argv[1]]())

@@ -40,6 +40,12 @@ bool read_to_end(int fd, const std::filesystem::path &path, std::size_t limit, s
 
 bool read_regular_file(const std::filesystem::path &path, std::size_t limit, std::string &contents,
                        std::string &error) {
+  ReadStatus ignored;
+  return read_regular_file(path, limit, contents, error, ignored);
+}
+
+bool read_regular_file(const std::filesystem::path &path, std::size_t limit, std::string &contents,
+                       std::string &error, ReadStatus &status) {
   // Non-blocking, so that opening a FIFO does not wait for a writer; the
   // fstat below then turns it away.
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -47,18 +53,19 @@ bool read_regular_file(const std::filesystem::path &path, std::size_t limit, std
     error = "cannot open " + path.string() + ": " + std::strerror(errno);
     return false;
   }
-  struct stat status{};
-  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (::fstat(file.get(), &status.opened) != 0 || !S_ISREG(status.opened.st_mode)) {
     error = "cannot read " + path.string() + ": not a regular file";
     return false;
   }
-  if (status.st_size < 0 || static_cast<std::size_t>(status.st_size) > limit) {
+  if (status.opened.st_size < 0 || static_cast<std::size_t>(status.opened.st_size) > limit) {
     error = too_large(path, limit);
     return false;
   }
   contents.clear();
-  contents.reserve(static_cast<std::size_t>(status.st_size));
-  return read_to_end(file.get(), path, limit, contents, error);
+  contents.reserve(static_cast<std::size_t>(status.opened.st_size));
+  if (!read_to_end(file.get(), path, limit, contents, error)) return false;
+  if (::fstat(file.get(), &status.ended) != 0) status.ended = {};
+  return true;
 }
 
 bool write_regular_file(const std::filesystem::path &path, std::string_view bytes, mode_t mode, std::string &error) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace sorvane::platform {
@@ -17,6 +18,16 @@ namespace sorvane::platform {
 // grows beyond the limit while it is read counts as larger.
 bool read_regular_file(const std::filesystem::path &path, std::size_t limit, std::string &contents,
                        std::string &error);
+
+// The file's status as the reading of it began and ended, for a caller that
+// keeps the text only while the file stays as it was read; `ended` is all
+// zero when it could not be taken.
+struct ReadStatus {
+  struct stat opened{};
+  struct stat ended{};
+};
+bool read_regular_file(const std::filesystem::path &path, std::size_t limit, std::string &contents,
+                       std::string &error, ReadStatus &status);
 
 // The bytes as the whole of the file: created with `mode` (before the umask)
 // or truncated. False with the system's text in `error` when any of it could

@@ -1,7 +1,9 @@
 // Pages with code blocks coloured ahead in few engine runs are byte for byte
 // the pages of one run per block: real documents of the machine's packages
-// and a page of many fences whose definitions carry state from one fragment
-// into the next, one file at a time and many files in one call.
+// and pages of many fences whose definitions carry state from one fragment
+// into the next (among them blocks of every shipped definition with nested
+// sections that end inside a nested section), one file at a time and many
+// files in one call.
 #include "tests/support/subprocess.hpp"
 #include "tests/support/temporary_folder.hpp"
 
@@ -29,6 +31,7 @@ constexpr std::size_t kMachineDocuments = 120;
 constexpr std::uintmax_t kLargestDocument = 1u << 20;
 
 const fs::path kManyFences = fs::path(SORVANE_TEST_FIXTURES) / "many_fences.md";
+const fs::path kNestedSections = fs::path(SORVANE_TEST_FIXTURES) / "nested_sections.md";
 
 // Markdown documents of the installed packages, the same ones on every run of one machine.
 std::vector<fs::path> machine_documents() {
@@ -56,6 +59,7 @@ class BatchedColouring : public ::testing::Test {
  protected:
   void SetUp() override {
     documents.push_back(folder.write("in/many_fences.md", read_file(kManyFences)));
+    documents.push_back(folder.write("in/nested_sections.md", read_file(kNestedSections)));
     std::size_t n = 0;
     for (const fs::path &document : machine_documents()) {
       documents.push_back(folder.write("in/" + std::to_string(++n) + "-" + document.filename().string(), read_file(document)));
@@ -115,6 +119,7 @@ TEST_F(BatchedColouring, ManyFilesInOneCallGiveTheSamePages) {
 
 TEST_F(BatchedColouring, OneFileGivesTheSamePage) {
   expect_same_pages({documents.front()});
+  expect_same_pages({documents[1]});
 }
 
 TEST_F(BatchedColouring, LineNumbersWrappingTabsAndGuessesGiveTheSamePages) {

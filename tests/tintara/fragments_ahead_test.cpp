@@ -3,7 +3,7 @@
 // leaves every one of its fragments to its own call, a block the engine takes
 // too long for is refused whether coloured ahead or not, a render's engine
 // time is bounded, and definitions that carry state from one file into the
-// next are found from their files.
+// next are found from their files, read again unless provably unchanged.
 #include "platform/log/log.hpp"
 #include "tests/support/temporary_folder.hpp"
 #include "tests/tintara/tintara_test_support.hpp"
@@ -11,12 +11,20 @@
 #include "tintara/engine.hpp"
 #include "tintara/fragment_batch.hpp"
 #include "tintara/lua_bytecode.hpp"
+#include "tintara/process_folder.hpp"
+#include "tintara/remembered_texts.hpp"
 #include "tintara/tintara.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/vfs.h>
+
+#include <cstdlib>
+
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -396,6 +404,105 @@ TEST(DefinitionState, NestedSectionsFunctionsAndBrokenFiles) {
     EXPECT_EQ(sorvane::tintara::definition_state(file), state) << source;
   }
   EXPECT_EQ(sorvane::tintara::definition_state((folder / "missing.lang").string()), DefinitionState::elsewhere);
+}
+
+// A text is served from memory only for a file whose times lie past the
+// racy margin: with the real margin, a file rewritten at once with its size
+// and modification time kept is read again; with a margin of nothing, a file
+// settled for a while is remembered until its change time moves.
+TEST(RememberedTexts, FileRewrittenKeepingItsSizeAndTimeIsReadAgain) {
+  sorvane::testing::TemporaryFolder folder;
+  const auto rewrite = [&](const std::string &text) {
+    const auto time = std::filesystem::last_write_time(folder / "d.lang");
+    folder.write("d.lang", text);
+    std::filesystem::last_write_time(folder / "d.lang", time);
+  };
+  const auto read = [&] {
+    sorvane::tintara::KnownText known;
+    EXPECT_TRUE(sorvane::tintara::current_text((folder / "d.lang").string(), 1024, known));
+    return known;
+  };
+  for (const bool settles : {false, true}) {
+    sorvane::tintara::forget_remembered_texts(settles ? std::chrono::nanoseconds(0) : sorvane::tintara::kRacyMargin);
+    folder.write("d.lang", "alpha");
+    // Past the coarsest tick of a local file system's clock.
+    if (settles) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const sorvane::tintara::KnownText first = read();
+    EXPECT_EQ(*first.text, "alpha");
+    EXPECT_EQ(read().text == first.text, settles) << "remembered only once settled";
+    if (settles) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    rewrite("bravo");
+    const sorvane::tintara::KnownText second = read();
+    EXPECT_EQ(*second.text, "bravo") << settles;
+    EXPECT_NE(second.identity, first.identity);
+    std::filesystem::remove(folder / "d.lang");
+    folder.write("d.lang", "charl");
+    EXPECT_EQ(*read().text, "charl") << "another file under the name";
+  }
+  sorvane::tintara::forget_remembered_texts();
+}
+
+// In a process folder on a memory file system, a definition's copies are
+// written once and used by the colourings after; one whose file a cleaner
+// took is written again, never run without it.
+TEST(FragmentsAheadDefinitions, CopiesOnAMemoryFileSystemAreWrittenOnceAndMendedWhenTaken) {
+  struct statfs shm {};
+  if (::statfs("/dev/shm", &shm) != 0) GTEST_SKIP() << "no /dev/shm";
+  sorvane::testing::TemporaryFolder folder;
+  const std::string runtime = "/dev/shm/tintara-test-" + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+  // The runtime folder goes, and the one before comes back, however the test ends.
+  struct RuntimeFolder {
+    std::string path;
+    std::optional<std::string> before;
+    ~RuntimeFolder() {
+      sorvane::tintara::remove_process_folder();
+      std::filesystem::remove_all(path);
+      if (before) {
+        ::setenv("XDG_RUNTIME_DIR", before->c_str(), 1);
+      } else {
+        ::unsetenv("XDG_RUNTIME_DIR");
+      }
+    }
+  } restore{runtime, std::nullopt};
+  if (const char *before = std::getenv("XDG_RUNTIME_DIR")) restore.before = before;
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  sorvane::tintara::remove_process_folder();  // made again, in the runtime folder, when next used
+  folder.write("langDefs/kept.lang", "Description=\"Kept\"\nKeywords={ { Id=1, List={\"alpha\"} } }\n");
+  highlight_init(folder.path().c_str());
+  highlight_init_generator();
+  const auto copies = [] {
+    std::vector<std::filesystem::path> found;
+    for (const auto &entry : std::filesystem::directory_iterator(sorvane::tintara::process_folder()))
+      if (entry.path().filename().string().starts_with("definition-")) found.push_back(entry.path());
+    return found;
+  };
+  const Block first{"alpha 1\n", "kept"}, second{"alpha 2\n", "kept"}, third{"alpha 3\n", "kept"};
+  prepare({first});
+  EXPECT_EQ(take(highlight_kept_fragment(first.code.c_str(), first.language.c_str())), format(first).html);
+  ASSERT_TRUE(sorvane::tintara::process_folder().starts_with(runtime)) << sorvane::tintara::process_folder();
+  ASSERT_EQ(copies().size(), 1u);
+  const auto copy = copies().front() / "kept.lang";
+  struct stat written {};
+  ASSERT_EQ(::stat(copy.c_str(), &written), 0);
+  prepare({second});
+  struct stat again {};
+  ASSERT_EQ(::stat(copy.c_str(), &again), 0);
+  EXPECT_EQ(again.st_ino, written.st_ino) << "written once";
+  EXPECT_EQ(take(highlight_kept_fragment(second.code.c_str(), second.language.c_str())), format(second).html);
+  std::filesystem::remove(copy);
+  prepare({third});
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  EXPECT_EQ(take(highlight_kept_fragment(third.code.c_str(), third.language.c_str())), format(third).html);
+  // One text under two names: each run has its copy under its own name.
+  folder.write("langDefs/twin.lang", sorvane::testing::read_file(folder / "langDefs/kept.lang"));
+  const Block kept_block{"alpha 4\n", "kept"}, twin_block{"alpha 5\n", "twin"};
+  prepare({kept_block, twin_block});
+  for (const Block &block : {kept_block, twin_block}) {
+    char *html = highlight_kept_fragment(block.code.c_str(), block.language.c_str());
+    ASSERT_NE(html, nullptr) << block.language;
+    EXPECT_EQ(take(html), format(block).html) << block.language;
+  }
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ TEST(RegularFile, ReadsUpToTheLimitAndReplacesWhatTheStringHeld) {
   EXPECT_EQ(contents, "four");
   ASSERT_TRUE(read_regular_file(folder.write("empty", ""), 0, contents, error)) << error;
   EXPECT_EQ(contents, "");
+  sorvane::platform::ReadStatus status;
+  ASSERT_TRUE(read_regular_file(file, 4, contents, error, status)) << error;
+  EXPECT_EQ(status.opened.st_size, 4);
+  EXPECT_EQ(status.ended.st_ino, status.opened.st_ino);
+  EXPECT_EQ(status.ended.st_mtim.tv_nsec, status.opened.st_mtim.tv_nsec);
 }
 
 TEST(RegularFile, RefusesWhatIsNoRegularFileOrTooLargeWithTheReason) {
