@@ -1,5 +1,6 @@
 #include "extensions/inlineimage_data_url.hpp"
 #include "extensions/inlineimage_pass.hpp"
+#include "platform/file_descriptor.hpp"
 #include "platform/heap_text.hpp"
 
 #include "extensions/base64.h"
@@ -29,22 +30,6 @@ namespace {
 constexpr int kMimeByNameAndContent = 2;
 
 using OwnedText = sorvane::platform::HeapText;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor &) = delete;
-  FileDescriptor &operator=(const FileDescriptor &) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 platform::log::Handle image_log() { return platform::log::Handle(getLogForImageExt()); }
 
@@ -139,7 +124,7 @@ OwnedText mime_type_of(const std::string &path, const ImageRequest &request) {
 // The whole file, of at most the image limit; a short read counts as a
 // failure so that no partial image is ever embedded. 0, or the error number.
 int read_whole_file(const std::string &path, std::vector<unsigned char> &bytes) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat status {};
   if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0) {
     return errno;

@@ -1,6 +1,7 @@
 #include "extensions/mime.h"
 
 #include "extensions/mime_tables.hpp"
+#include "platform/file_descriptor.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -127,14 +128,13 @@ const char *mime_from_magic(int fd) {
 // Opened without blocking, so that a FIFO with no writer reads as empty
 // instead of stopping the lookup.
 bool content_of_file(const char *path, const char *&value) {
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  const sorvane::platform::FileDescriptor fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) {
     const int error = errno;
     std::fprintf(stderr, "Error to get magic for file %s: #%d, %s\n", path, error, std::strerror(error));
     return false;
   }
-  value = mime_from_magic(fd);
-  ::close(fd);
+  value = mime_from_magic(fd.get());
   return true;
 }
 

@@ -1,10 +1,10 @@
 #include "preview/document_access.hpp"
 
+#include "platform/file_descriptor.hpp"
 #include "platform/uti/type_identifier.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -36,13 +36,10 @@ OversizeDocument::OversizeDocument(const fs::path &file, std::uintmax_t size)
 
 void ensure_readable(const fs::path &file) {
   // Non-blocking, so that a FIFO named as the document cannot hold the window.
-  const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) throw UnreadableDocument(file, std::generic_category().message(errno));
+  const platform::FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!descriptor) throw UnreadableDocument(file, std::generic_category().message(errno));
   struct stat status {};
-  const bool described = ::fstat(descriptor, &status) == 0;
-  const int describe_error = errno;
-  ::close(descriptor);
-  if (!described) throw UnreadableDocument(file, std::generic_category().message(describe_error));
+  if (::fstat(descriptor.get(), &status) != 0) throw UnreadableDocument(file, std::generic_category().message(errno));
   if (S_ISDIR(status.st_mode)) throw UnreadableDocument(file, std::generic_category().message(EISDIR));
   if (!S_ISREG(status.st_mode)) throw UnreadableDocument(file, "not a regular file");
   const auto size = static_cast<std::uintmax_t>(status.st_size);
@@ -57,13 +54,6 @@ fs::path absolute_document_path(const fs::path &named) {
   for (const fs::path &part : absolute)
     if (part != ".") result /= part;
   return result;
-}
-
-fs::path text_bundle_source(const fs::path &bundle) {
-  const fs::path markdown = bundle / "text.md";
-  std::error_code error;
-  if (fs::exists(markdown, error)) return markdown;
-  return bundle / "text.markdown";
 }
 
 std::vector<fs::path> document_files(const fs::path &url) {

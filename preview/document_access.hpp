@@ -39,10 +39,6 @@ void ensure_readable(const std::filesystem::path &file);
 // parts go; ".." parts stay, for the system to resolve through links.
 std::filesystem::path absolute_document_path(const std::filesystem::path &named);
 
-// The Markdown file of a text bundle: "text.md", or "text.markdown" when there
-// is no "text.md".
-std::filesystem::path text_bundle_source(const std::filesystem::path &bundle);
-
 // The files whose contents make the preview of `url`: the file itself, or
 // both names a text bundle's text may have.
 std::vector<std::filesystem::path> document_files(const std::filesystem::path &url);

@@ -1,6 +1,7 @@
 #include "preview/preview_view_controller.hpp"
 
 #include "platform/appearance/interface_style.hpp"
+#include "platform/uti/text_bundle.hpp"
 #include "platform/uti/type_identifier.hpp"
 #include "preview/document_access.hpp"
 #include "preview/error_page.hpp"
@@ -107,7 +108,7 @@ std::string PreviewViewController::renderMD(const fs::path &requested) {
 
   const std::string style = platform::interface_style().value_or("Light");
   const std::optional<std::string> type = platform::type_identifier(url);
-  const fs::path source = type == platform::kTextBundleType ? text_bundle_source(url) : url;
+  const fs::path source = type == platform::kTextBundleType ? platform::text_bundle_source(url) : url;
   const Appearance appearance = style == "Light" ? Appearance::light : Appearance::dark;
   ensure_readable(source);
 

@@ -3,6 +3,7 @@
 #include "platform/heap_text.hpp"
 
 #include "rendering/gumbo_owner.hpp"
+#include "rendering/html_escape.hpp"
 #include "rendering/html_nesting.hpp"
 #include "rendering/log_categories.hpp"
 #include "rendering/settings.hpp"
@@ -113,19 +114,7 @@ bool something_exists_at(const std::string &path) {
   return ::stat(path.c_str(), &status) == 0;
 }
 
-std::string quoted_attribute_value(std::string_view value) {
-  std::string quoted = "\"";
-  for (char c : value) {
-    switch (c) {
-      case '&': quoted += "&amp;"; break;
-      case '"': quoted += "&quot;"; break;
-      case '<': quoted += "&lt;"; break;
-      case '>': quoted += "&gt;"; break;
-      default: quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
+std::string quoted_attribute_value(std::string_view value) { return "\"" + html_escape(value) + "\""; }
 
 std::optional<std::string> data_url_for(const SourceAttribute &source, const char *working_directory) {
   if (is_left_alone(source.value)) {

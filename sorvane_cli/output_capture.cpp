@@ -1,6 +1,6 @@
 #include "sorvane_cli/output_capture.hpp"
 
-#include "sorvane_cli/descriptor.hpp"
+#include "platform/file_descriptor.hpp"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@ bool same_file(int a, int b) {
 }
 
 bool point_at_memory(int target) {
-  Descriptor memory(::memfd_create("sorvane-output", 0));
+  platform::FileDescriptor memory(::memfd_create("sorvane-output", 0));
   if (!memory) return false;
   // With the target closed, the new file may have taken its number.
   if (memory.get() == target) return memory.release() == target;

@@ -1,5 +1,6 @@
 #include "sorvane_cli/page_render.hpp"
 
+#include "platform/uti/text_bundle.hpp"
 #include "platform/uti/type_identifier.hpp"
 #include "rendering/settings.hpp"
 
@@ -28,9 +29,7 @@ std::string describe_failure(const std::exception &error) {
 
 fs::path source_of(const fs::path &argument) {
   if (platform::type_identifier(argument) != platform::kTextBundleType) return argument;
-  const fs::path md = argument / "text.md";
-  std::error_code error;
-  return fs::exists(md, error) ? md : argument / "text.markdown";
+  return platform::text_bundle_source(argument);
 }
 
 bool is_readable(const fs::path &source) { return ::access(source.c_str(), R_OK) == 0; }

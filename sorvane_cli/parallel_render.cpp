@@ -1,5 +1,6 @@
 #include "sorvane_cli/parallel_render.hpp"
 
+#include "platform/files/folder.hpp"
 #include "platform/files/write_all.hpp"
 #include "sorvane_cli/output_capture.hpp"
 #include "sorvane_cli/page_record.hpp"
@@ -38,10 +39,10 @@ std::size_t usable_cores() {
 }
 
 // Away from 0, 1 and 2, which a worker points elsewhere.
-Descriptor above_standard_streams(int fd) {
-  Descriptor owned(fd);
+platform::FileDescriptor above_standard_streams(int fd) {
+  platform::FileDescriptor owned(fd);
   if (!owned || fd > STDERR_FILENO) return owned;
-  return Descriptor(::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+  return platform::FileDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
 }
 
 bool read_index(int socket, std::size_t &index) {
@@ -65,13 +66,12 @@ bool read_index(int socket, std::size_t &index) {
 class ReplacedPages {
  public:
   void hold(const RunState &state, const fs::path &argument) {
-    std::error_code error;
-    if (!state.dest || !fs::is_directory(*state.dest, error)) return;
+    if (!state.dest || !platform::is_folder(*state.dest)) return;
     const fs::path page = *state.dest / page_file_name(argument);
     // A device is never opened: opening one may act on it.
     struct stat info {};
     if (::lstat(page.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    Descriptor file(::open(page.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    platform::FileDescriptor file(::open(page.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
     if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
     // The oldest is long replaced: the parent writes in file order.
     if (held_.size() == kHeldPages) held_.pop_front();
@@ -81,7 +81,7 @@ class ReplacedPages {
  private:
   // Well below the usual limit of open files, which the renders need too.
   static constexpr std::size_t kHeldPages = 64;
-  std::deque<Descriptor> held_;
+  std::deque<platform::FileDescriptor> held_;
 };
 
 RenderedPage render_ahead(const RunState &state, std::size_t index, OutputCapture &capture) {
@@ -152,8 +152,8 @@ void PageWorkers::start(std::size_t count) {
   while (workers_.size() < count) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-    Descriptor parent_end = above_standard_streams(ends[0]);
-    Descriptor worker_end = above_standard_streams(ends[1]);
+    platform::FileDescriptor parent_end = above_standard_streams(ends[0]);
+    platform::FileDescriptor worker_end = above_standard_streams(ends[1]);
     if (!parent_end || !worker_end) return;
     // In place before the fork: nothing may fail between the fork and the record.
     Worker &worker = workers_.emplace_back();

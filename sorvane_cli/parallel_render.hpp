@@ -11,7 +11,7 @@
 // for, so that few pages are held in memory.
 #pragma once
 
-#include "sorvane_cli/descriptor.hpp"
+#include "platform/file_descriptor.hpp"
 #include "sorvane_cli/page_render.hpp"
 #include "sorvane_cli/run_state.hpp"
 
@@ -48,9 +48,9 @@ class PageWorkers {
  private:
   struct Worker {
     pid_t pid = -1;
-    Descriptor socket;                    // reset once the worker is lost
-    std::optional<std::size_t> handed;    // the file it renders
-    std::string inbox;                    // bytes of a page not yet whole
+    platform::FileDescriptor socket;    // reset once the worker is lost
+    std::optional<std::size_t> handed;  // the file it renders
+    std::string inbox;                  // bytes of a page not yet whole
   };
 
   void start(std::size_t count);

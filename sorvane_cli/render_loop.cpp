@@ -2,6 +2,7 @@
 
 #include "platform/appearance/interface_style.hpp"
 #include "platform/files/atomic_write.hpp"
+#include "platform/files/folder.hpp"
 #include "platform/files/stream_file.hpp"
 #include "platform/files/write_all.hpp"
 #include "rendering/appearance_choice.hpp"
@@ -28,11 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_folder(const fs::path &path) {
-  std::error_code error;
-  return fs::is_directory(path, error);
-}
-
 // Thrown by the per-file steps whose failure is "Error processing ...".
 struct ProcessingError {
   std::string description;
@@ -45,7 +41,7 @@ struct RefusedPage {
 };
 
 fs::path output_of(const RunState &state, const fs::path &argument) {
-  if (!is_folder(*state.dest)) {
+  if (!platform::is_folder(*state.dest)) {
     // "-o name/" asks for a folder: never a file of that name instead.
     if (state.dest_names_folder) throw ProcessingError{"there is no folder " + state.dest->string() + "/"};
     return *state.dest;
@@ -169,7 +165,7 @@ void run_render_loop(RunState &state, const ArgumentParser &parser) {
     for (const auto &line : settings_listing(state.program_name, *state.settings)) print_out(line);
   if (!state.appUrl) state.appUrl = executable_path().parent_path().parent_path();
   state.appBundleUrl = *state.appUrl / "Contents" / "Resources";
-  if (state.files.size() > 1 && !(state.dest && is_folder(*state.dest))) {
+  if (state.files.size() > 1 && !(state.dest && platform::is_folder(*state.dest))) {
     print_err("Error: to process multiple files you must use the -o argument with a folder path!");
     throw ProgramExit{1};
   }

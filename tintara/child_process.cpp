@@ -1,5 +1,6 @@
 #include "tintara/child_process.hpp"
 
+#include "platform/c_owner.hpp"
 #include "platform/file_descriptor.hpp"
 
 #include <fcntl.h>
@@ -49,37 +50,8 @@ bool make_output_channel(Channel &channel) {
 
 void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-class SpawnActions {
- public:
-  SpawnActions() { ok_ = ::posix_spawn_file_actions_init(&actions_) == 0; }
-  ~SpawnActions() {
-    if (ok_) ::posix_spawn_file_actions_destroy(&actions_);
-  }
-  SpawnActions(const SpawnActions &) = delete;
-  SpawnActions &operator=(const SpawnActions &) = delete;
-  bool ok() const { return ok_; }
-  posix_spawn_file_actions_t *get() { return &actions_; }
-
- private:
-  posix_spawn_file_actions_t actions_{};
-  bool ok_ = false;
-};
-
-class SpawnAttributes {
- public:
-  SpawnAttributes() { ok_ = ::posix_spawnattr_init(&attributes_) == 0; }
-  ~SpawnAttributes() {
-    if (ok_) ::posix_spawnattr_destroy(&attributes_);
-  }
-  SpawnAttributes(const SpawnAttributes &) = delete;
-  SpawnAttributes &operator=(const SpawnAttributes &) = delete;
-  bool ok() const { return ok_; }
-  posix_spawnattr_t *get() { return &attributes_; }
-
- private:
-  posix_spawnattr_t attributes_{};
-  bool ok_ = false;
-};
+using SpawnActions = platform::CInPlace<posix_spawn_file_actions_t, posix_spawn_file_actions_destroy>;
+using SpawnAttributes = platform::CInPlace<posix_spawnattr_t, posix_spawnattr_destroy>;
 
 // The child starts with default signal handling and an empty signal mask,
 // whatever the host process set up.
@@ -225,8 +197,9 @@ ChildResult run_child(const ChildRequest &request) {
   Channel input, out, err;
   SpawnActions actions;
   SpawnAttributes attributes;
-  if (!make_input_channel(input) || !make_output_channel(out) || !make_output_channel(err) || !actions.ok() ||
-      !attributes.ok() || !reset_signals(attributes)) {
+  if (!make_input_channel(input) || !make_output_channel(out) || !make_output_channel(err) ||
+      !actions.adopt(::posix_spawn_file_actions_init(actions.get()) == 0) ||
+      !attributes.adopt(::posix_spawnattr_init(attributes.get()) == 0) || !reset_signals(attributes)) {
     result.error = std::strerror(errno);
     return result;
   }

@@ -1,5 +1,6 @@
 #include "tintara/data_dir.hpp"
 
+#include "platform/files/regular_file.hpp"
 #include "tintara/lua_sandbox.hpp"
 #include "tintara/text.hpp"
 
@@ -59,7 +60,7 @@ struct FileTypeTables {
 
 std::optional<std::string> mapping_text(const std::string &path) {
   std::string text, error;
-  if (!read_regular_file(path, SandboxLimits{}.file_bytes, text, error)) return std::nullopt;
+  if (!platform::read_regular_file(path, SandboxLimits{}.file_bytes, text, error)) return std::nullopt;
   return text;
 }
 

@@ -1,7 +1,7 @@
 #include "tintara/definition_snapshot.hpp"
 
+#include "platform/files/regular_file.hpp"
 #include "tintara/content_identity.hpp"
-#include "tintara/text.hpp"
 
 #include <sys/stat.h>
 
@@ -83,9 +83,12 @@ std::string definition_identity(const std::string &file) {
 }
 
 bool write_snapshot(const DefinitionSnapshot &snapshot, const std::string &folder) {
-  if (!write_regular_file(folder + "/" + snapshot.name, *snapshot.text->text)) return false;
+  std::string error;
+  if (!platform::write_regular_file(folder + "/" + snapshot.name, *snapshot.text->text, 0600, error)) return false;
   for (const auto &[name, text] : snapshot.nested) {
-    if (text && name != snapshot.name && !write_regular_file(folder + "/" + name, *text->text)) return false;
+    if (text && name != snapshot.name && !platform::write_regular_file(folder + "/" + name, *text->text, 0600, error)) {
+      return false;
+    }
   }
   return true;
 }

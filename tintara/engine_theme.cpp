@@ -1,8 +1,8 @@
 #include "tintara/engine_theme.hpp"
 
+#include "platform/files/regular_file.hpp"
 #include "tintara/content_identity.hpp"
 #include "tintara/process_folder.hpp"
-#include "tintara/text.hpp"
 
 #include <unistd.h>
 
@@ -30,7 +30,8 @@ std::string write_theme_file(ThemeFiles &files, const std::string &text) {
   const std::string &folder = process_folder();
   if (folder.empty()) return {};
   const std::string file = folder + "/theme-" + std::to_string(++files.made) + ".theme";
-  if (write_regular_file(file, text)) return file;
+  std::string error;
+  if (platform::write_regular_file(file, text, 0600, error)) return file;
   ::unlink(file.c_str());
   return {};
 }

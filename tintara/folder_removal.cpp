@@ -1,5 +1,7 @@
 #include "tintara/folder_removal.hpp"
 
+#include "platform/file_descriptor.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,11 +63,9 @@ bool holds_only(int folder, const char *kept) noexcept {
 
 // True when the folder is gone.
 bool remove_below(int parent, const char *name, int depth) noexcept {
-  const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (folder >= 0) {
-    while (remove_entries(folder, depth)) {
+  if (const platform::FileDescriptor folder(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)); folder) {
+    while (remove_entries(folder.get(), depth)) {
     }
-    ::close(folder);
   }
   return ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
 }

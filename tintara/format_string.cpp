@@ -1,4 +1,5 @@
 // Code formatting: a code fragment and a free-text language name to HTML.
+#include "platform/files/regular_file.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_file.hpp"
 #include "tintara/definition_snapshot.hpp"
@@ -50,7 +51,7 @@ bool run_engine(const std::vector<std::string> &options, const char *code, Child
   time.charge(RenderTime::Clock::now() - start);
   std::string ignored;
   const bool read =
-      run.succeeded() && sorvane::tintara::read_regular_file(output, std::numeric_limits<std::size_t>::max(), html, ignored);
+      run.succeeded() && sorvane::platform::read_regular_file(output, std::numeric_limits<std::size_t>::max(), html, ignored);
   ::unlink(output.c_str());
   if (run.succeeded() && !read) run.error = "no output";
   return read;

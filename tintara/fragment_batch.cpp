@@ -1,5 +1,8 @@
 #include "tintara/fragment_batch.hpp"
 
+#include "platform/files/regular_file.hpp"
+#include "tintara/background_removal.hpp"
+#include "tintara/content_identity.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/definition_copies.hpp"
 #include "tintara/definition_file.hpp"
@@ -36,7 +39,7 @@ constexpr std::size_t kCodeBudget = memory::kKeptFragments / 8;
 
 std::optional<std::string> read_file(const std::string &path) {
   std::string text, error;
-  if (!read_regular_file(path, memory::kKeptFragments, text, error)) return std::nullopt;
+  if (!platform::read_regular_file(path, memory::kKeptFragments, text, error)) return std::nullopt;
   return text;
 }
 
@@ -294,7 +297,8 @@ bool make_fresh_data(const std::string &data, const Job &job) {
     }
     mapping += "{ Lang=\"" + syntax + "\", Extensions={\"" + extension + "\"} },\n";
   }
-  return write_regular_file(data + "/filetypes.conf", mapping + "}\n");
+  std::string error;
+  return platform::write_regular_file(data + "/filetypes.conf", mapping + "}\n", 0600, error);
 }
 
 // A job's files in its own folder, and the options that make the engine
@@ -328,10 +332,11 @@ bool write_job_files(const std::string &folder, const std::vector<std::string> &
     files.options.push_back("--config-file=" + definition_copy(job));
   }
   files.options.insert(files.options.end(), {"-q", "-d", files.folder});
+  std::string error;
   for (const auto &[number, code] : job.files) {
     files.inputs.push_back(fresh ? input_name(number) + "." + fresh_syntax(number) : input_name(number));
     files.outputs.push_back(files.folder + "/" + files.inputs.back() + ".html");
-    if (!write_regular_file(files.folder + "/" + files.inputs.back(), *code)) return false;
+    if (!platform::write_regular_file(files.folder + "/" + files.inputs.back(), *code, 0600, error)) return false;
   }
   return true;
 }

@@ -1,5 +1,5 @@
 // Library state: the log handle, the data directory and the one generator.
-#include "platform/heap_text.hpp"
+#include "platform/files/canonical_path.hpp"
 #include "platform/product.h"
 #include "tintara/data_dir.hpp"
 #include "tintara/entries.hpp"
@@ -9,9 +9,9 @@
 #include "tintara/text.hpp"
 #include "tintara/tintara.h"
 
-#include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 bool inlineCSS = false;
 bool formattingEnabled = false;
@@ -40,9 +40,9 @@ using sorvane::tintara::generator;
 
 void sorvane::tintara::entries::highlight_init(const char *path) {
   if (path == nullptr) return;
-  const sorvane::platform::HeapText resolved(::realpath(path, nullptr));
+  const std::optional<std::string> resolved = sorvane::platform::canonical_path(path);
   if (!resolved) return;  // a folder that cannot be resolved adds nothing
-  std::string folder = resolved.get();
+  std::string folder = *resolved;
   if (!sorvane::tintara::ends_with(folder, "/")) folder += '/';
   sorvane::tintara::library_log().debug("Initializing search dirs with `%{public}s`.", folder);
   sorvane::tintara::data_dir().init_search_directories(folder);

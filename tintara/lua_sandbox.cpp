@@ -1,6 +1,6 @@
 #include "tintara/lua_sandbox.hpp"
 
-#include "tintara/text.hpp"
+#include "platform/files/regular_file.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -170,7 +170,7 @@ bool LuaSandbox::run_file(const std::string &path, std::string &error) {
     return false;
   }
   std::string text;
-  if (!read_regular_file(path, limits_.file_bytes, text, error)) return false;
+  if (!platform::read_regular_file(path, limits_.file_bytes, text, error)) return false;
   return run_text(text, path, error);
 }
 

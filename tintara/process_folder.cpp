@@ -2,6 +2,7 @@
 
 #include "platform/c_owner.hpp"
 #include "platform/file_descriptor.hpp"
+#include "platform/files/folder.hpp"
 #include "tintara/background_removal.hpp"
 #include "tintara/folder_removal.hpp"
 #include "tintara/tintara.h"
@@ -40,11 +41,6 @@ static_assert(std::atomic<pid_t>::is_always_lock_free);
 // signal, SIGKILL) leaves the lock file, by which a later process knows the
 // folder for abandoned and removes it; without it the folder stays for good.
 void remove_with_lock_last(const char *path) noexcept { remove_folder_tree_last(path, kLockName); }
-
-bool is_folder(const std::string &path) {
-  struct stat info {};
-  return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // The user's runtime folder when no one else can look into it.
 std::string private_runtime_folder() {
@@ -111,7 +107,7 @@ class ProcessFolder {
   const std::string &path() {
     std::lock_guard lock(mutex_);
     // A cleaner of the temporary folder may remove it under a long-lived process.
-    if (owner_ != ::getpid() || !is_folder(path_)) make();
+    if (owner_ != ::getpid() || !platform::is_folder(path_, platform::FolderLinks::refuse)) make();
     return path_;
   }
 

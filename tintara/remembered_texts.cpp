@@ -1,9 +1,9 @@
 #include "tintara/remembered_texts.hpp"
 
 #include "platform/bounded_cache.hpp"
+#include "platform/files/regular_file.hpp"
 #include "tintara/content_identity.hpp"
 #include "tintara/memory_bounds.hpp"
-#include "tintara/text.hpp"
 
 #include <sys/stat.h>
 
@@ -80,8 +80,8 @@ bool current_text(const std::string &path, std::size_t limit, KnownText &known) 
   if (remembered(memory, path, limit, known)) return true;
   const std::int64_t began = now();
   std::string text, error;
-  ReadStatus status;
-  if (!read_regular_file(path, limit, text, error, status)) return false;
+  platform::ReadStatus status;
+  if (!platform::read_regular_file(path, limit, text, error, status)) return false;
   const std::size_t cost = path.size() + text.size();
   known.text = std::make_shared<const std::string>(std::move(text));
   known.identity = content_identity(*known.text);

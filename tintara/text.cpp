@@ -1,14 +1,8 @@
 #include "tintara/entries.hpp"
 #include "tintara/text.hpp"
 
-#include "platform/file_descriptor.hpp"
 #include "tintara/tintara.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,56 +24,6 @@ std::string ascii_lower(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return lowered;
-}
-
-bool read_regular_file(const std::string &path, std::size_t limit, std::string &text, std::string &error) {
-  ReadStatus ignored;
-  return read_regular_file(path, limit, text, error, ignored);
-}
-
-bool read_regular_file(const std::string &path, std::size_t limit, std::string &text, std::string &error,
-                       ReadStatus &status) {
-  const platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = ::fstat(fd.get(), &status.opened) == 0 && S_ISREG(status.opened.st_mode);
-  if (!ok) error = "cannot read " + path + ": not a regular file";
-  if (ok && static_cast<std::size_t>(status.opened.st_size) > limit) {
-    error = "cannot read " + path + ": larger than " + std::to_string(limit) + " bytes";
-    ok = false;
-  }
-  char buffer[65536];
-  while (ok) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      if (got < 0) error = "cannot read " + path + ": " + std::strerror(errno);
-      ok = got == 0;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > limit) {
-      error = "cannot read " + path + ": larger than " + std::to_string(limit) + " bytes";
-      ok = false;
-    }
-  }
-  if (ok && ::fstat(fd.get(), &status.ended) != 0) status.ended = {};
-  return ok;
-}
-
-bool write_regular_file(const std::string &path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t written = 0; ok && written < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) written += static_cast<std::size_t>(n);
-  }
-  return ::close(fd) == 0 && ok;
 }
 
 }  // namespace sorvane::tintara

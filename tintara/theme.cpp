@@ -1,6 +1,8 @@
 // The current theme and the theme's style sheet.
 #include "platform/bounded_cache.hpp"
 #include "platform/c_owner.hpp"
+#include "platform/files/canonical_path.hpp"
+#include "platform/files/regular_file.hpp"
 #include "tintara/content_identity.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/engine_errors.hpp"
@@ -8,7 +10,9 @@
 #include "tintara/entries.hpp"
 #include "tintara/generator.hpp"
 #include "tintara/library_log.hpp"
+#include "tintara/lua_sandbox.hpp"
 #include "tintara/memory_bounds.hpp"
+#include "tintara/pattern.hpp"
 #include "tintara/text.hpp"
 #include "tintara/theme_ahead.hpp"
 #include "tintara/theme_paths.hpp"
@@ -21,18 +25,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <regex>
-#include <sstream>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A theme is Lua code that the engine runs, so only a text with "/" is ever
 // taken as a file path; a bare name always comes from the data folders.
@@ -41,24 +39,6 @@ std::string theme_path_for(const std::string &name_or_path) {
   std::string name = name_or_path;
   if (!sorvane::tintara::ends_with(name, ".theme")) name += ".theme";
   return sorvane::tintara::data_dir().theme_path(name);
-}
-
-// The theme file's text; false with the reason when it cannot be read.
-bool read_theme_text(const std::string &path, std::string &text, std::string &error) {
-  std::error_code failure;
-  if (!fs::is_regular_file(path, failure)) {
-    error = "cannot open " + path + ": " + (failure ? failure.message() : std::string("not a regular file"));
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (!in) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  text = contents.str();
-  return true;
 }
 
 // The engine writes a theme's description into a comment of the style sheet,
@@ -84,7 +64,7 @@ void make_description_inert(HTheme &theme) {
 // engine, whose Lua has every library, gets only the tables that the theme
 // leaves when it runs in the sandbox, written out as plain values.
 bool plain_theme_text(const std::string &path, std::string &text, std::string &error) {
-  const std::optional<std::string> canonical = sorvane::tintara::canonical_path(path);
+  const std::optional<std::string> canonical = sorvane::platform::canonical_path(path);
   if (!canonical) {
     error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
@@ -102,7 +82,10 @@ bool plain_theme_text(const std::string &path, std::string &text, std::string &e
 
 // The text the engine is given for the theme file at `path`.
 bool engine_theme_text(const std::string &path, std::string &text, std::string &error) {
-  if (sorvane::tintara::in_engine_data(path)) return read_theme_text(path, text, error);
+  // The engine's own theme, of no more bytes than the sandbox would read.
+  if (sorvane::tintara::in_engine_data(path)) {
+    return sorvane::platform::read_regular_file(path, sorvane::tintara::SandboxLimits{}.file_bytes, text, error);
+  }
   return plain_theme_text(path, text, error);
 }
 
@@ -224,17 +207,8 @@ namespace {
 
 // Every "background-color:#rrggbb;" becomes the replacement, taken literally.
 std::string replace_backgrounds(const std::string &style, const std::string &replacement) {
-  static const std::regex background("background-color:#[a-f0-9]{6};", std::regex::ECMAScript);
-  std::string out;
-  std::string::size_type copied = 0;
-  for (auto match = std::sregex_iterator(style.begin(), style.end(), background); match != std::sregex_iterator();
-       ++match) {
-    out.append(style, copied, static_cast<std::string::size_type>(match->position()) - copied);
-    out += replacement;
-    copied = static_cast<std::string::size_type>(match->position() + match->length());
-  }
-  out.append(style, copied);
-  return out;
+  static const sorvane::tintara::Pattern background("background-color:#[a-f0-9]{6};");
+  return background.replace_all(style, replacement);
 }
 
 // Style sheets made, by program, options and theme text identity: every document of a

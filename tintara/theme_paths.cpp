@@ -1,8 +1,8 @@
 #include "tintara/theme_paths.hpp"
 
+#include "platform/files/canonical_path.hpp"
 #include "tintara/data_dir.hpp"
 #include "tintara/text.hpp"
-#include "tintara/theme_reader.hpp"
 
 #include <sys/stat.h>
 
@@ -32,12 +32,12 @@ std::string theme_path(const std::string &name, bool base16) {
 }
 
 bool lies_in(const std::string &canonical, const std::string &folder) {
-  const std::optional<std::string> resolved = canonical_path(folder);
+  const std::optional<std::string> resolved = platform::canonical_path(folder);
   return resolved && canonical.starts_with(ends_with(*resolved, "/") ? *resolved : *resolved + "/");
 }
 
 bool in_engine_data(const std::string &path) {
-  const std::optional<std::string> file = canonical_path(path);
+  const std::optional<std::string> file = platform::canonical_path(path);
   return file && (lies_in(*file, "/usr/share/highlight/") || lies_in(*file, "/etc/highlight/"));
 }
 

@@ -1,6 +1,6 @@
 // highlight_get_theme2: one theme file, found by name or path, run in a Lua
 // state of its own and read into an HTheme record.
-#include "platform/heap_text.hpp"
+#include "platform/files/canonical_path.hpp"
 #include "tintara/entries.hpp"
 #include "tintara/library_log.hpp"
 #include "tintara/theme_colour.hpp"
@@ -10,18 +10,11 @@
 #include "tintara/theme_script.hpp"
 #include "tintara/themes.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace sorvane::tintara {
-
-std::optional<std::string> canonical_path(const std::string &path) {
-  const sorvane::platform::HeapText resolved(::realpath(path.c_str(), nullptr));
-  if (!resolved) return std::nullopt;
-  return std::string(resolved.get());
-}
 
 namespace {
 
@@ -149,7 +142,7 @@ HTheme *evaluate_theme_file(const std::string &canonical, std::string &error) {
 HTheme *read_theme(const std::string &name_or_path) {
   const auto found = find_theme_file(name_or_path);
   if (!found) return nullptr;
-  const auto canonical = canonical_path(*found);
+  const auto canonical = platform::canonical_path(*found);
   if (!canonical) return nullptr;
   std::string error;
   HTheme *theme = evaluate_theme_file(*canonical, error);

@@ -4,7 +4,6 @@
 #include "tintara/theme_script.hpp"
 #include "tintara/themes.h"
 
-#include <optional>
 #include <string>
 
 namespace sorvane::tintara {
@@ -19,9 +18,5 @@ HTheme *read_theme(const std::string &name_or_path);
 // The record of the theme file at the canonical path, run in the sandbox, or
 // NULL with the reason in `error`; nothing is logged.
 HTheme *evaluate_theme_file(const std::string &canonical, std::string &error);
-
-// The path without symbolic links, "." or ".." components, or nothing when
-// it cannot be resolved.
-std::optional<std::string> canonical_path(const std::string &path);
 
 }  // namespace sorvane::tintara

@@ -1,5 +1,6 @@
 #include "platform/bundle/bundle.hpp"
 
+#include "platform/files/folder.hpp"
 #include "platform/product.h"
 
 #include <string>
@@ -10,11 +11,6 @@ namespace sorvane::platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool is_folder(const fs::path &path) {
-  std::error_code error;
-  return fs::is_directory(path, error);
-}
 
 bool entry_exists(const fs::path &path) {
   std::error_code error;

@@ -1,5 +1,6 @@
 #include "platform/files/atomic_write.hpp"
 
+#include "platform/file_descriptor.hpp"
 #include "platform/files/write_all.hpp"
 
 #include <cerrno>
@@ -35,11 +36,8 @@ std::string random_suffix() {
 
 // A rename is durable only once the folder that holds the entry is synced.
 bool sync_folder(const std::filesystem::path &folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
+  const FileDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return handle && ::fsync(handle.get()) == 0;
 }
 
 class TemporaryFile {
@@ -50,8 +48,8 @@ class TemporaryFile {
     const std::string stem = (target.parent_path() / ("." + target.filename().string() + ".")).string();
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string candidate = stem + random_suffix();
-      fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd_ >= 0) {
+      fd_.reset(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+      if (fd_) {
         path_ = std::move(candidate);
         return;
       }
@@ -59,23 +57,19 @@ class TemporaryFile {
     }
   }
   ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
+    fd_.reset();
     if (!path_.empty()) ::unlink(path_.c_str());
   }
   TemporaryFile(const TemporaryFile &) = delete;
   TemporaryFile &operator=(const TemporaryFile &) = delete;
 
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   const std::string &path() const { return path_; }
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
+  bool close() { return fd_.close(); }
   void keep() { path_.clear(); }  // renamed into place
 
  private:
-  int fd_ = -1;
+  FileDescriptor fd_;
   std::string path_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/files/stream_file.hpp"
 
+#include "platform/file_descriptor.hpp"
 #include "platform/files/write_all.hpp"
 
 #include <cerrno>
@@ -18,15 +19,15 @@ bool is_stream_file(const std::filesystem::path &path) {
 
 bool write_into_stream_file(const std::filesystem::path &path, std::string_view bytes, std::string &error) {
   // Non-blocking only for the open, so that a FIFO nobody reads fails at once.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file) {
     error = std::strerror(errno);
     return false;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  bool written = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && write_all(fd, bytes);
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  bool written = flags >= 0 && ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) == 0 && write_all(file.get(), bytes);
   const int write_error = errno;
-  written = ::close(fd) == 0 && written;
+  written = file.close() && written;
   if (!written) error = std::strerror(write_error);
   return written;
 }

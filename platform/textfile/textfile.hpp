@@ -14,7 +14,8 @@ namespace sorvane::platform {
 inline constexpr std::size_t kDefaultTextFileLimit = 16u * 1024u * 1024u;
 
 // The whole file, or none when it is not a regular file, cannot be read, or is
-// larger than `limit` bytes.
+// larger than `limit` bytes: the files layer's reader, for callers that show
+// no reason.
 std::optional<std::string> read_regular_file(const std::filesystem::path &path,
                                              std::size_t limit = kDefaultTextFileLimit);
 

@@ -146,10 +146,9 @@ void GtkWebView::load_in_turn(const std::string &html, const std::optional<std::
       webkit_view(), "[window.scrollX, window.scrollY]", -1, kViewScriptWorld, nullptr, scripts_.get(),
       +[](GObject *source, GAsyncResult *result, gpointer data) {
         std::unique_ptr<Load> load(static_cast<Load *>(data));
-        GError *failure = nullptr;
+        GErrorOwner error;
         GObjectOwner<JSCValue> position(
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &failure));
-        const GErrorOwner error(failure);
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, GErrorOut(error)));
         // Cancelled: the view has gone.
         if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
         std::optional<ScrollPosition> where;

@@ -1,7 +1,7 @@
 #include "platform/xpc/listener.hpp"
 
 #include "platform/c_boundary.hpp"
-#include "platform/xpc/glib_handles.hpp"
+#include "platform/glib_owners.hpp"
 #include "platform/xpc/session_bus.hpp"
 
 #include <cstdio>
@@ -19,10 +19,10 @@ constexpr guint32 kRequestNameDoNotQueue = 4;
 constexpr guint32 kRequestNamePrimaryOwner = 1;
 
 std::optional<uid_t> unix_user_of(GDBusConnection *bus, const char *peer) {
-  ErrorSlot error;
+  GErrorOwner error;
   GVariantOwner reply(g_dbus_connection_call_sync(bus, kBusName, kBusPath, kBusInterface, "GetConnectionUnixUser",
                                                   g_variant_new("(s)", peer), G_VARIANT_TYPE("(u)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, error.out()));
+                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, GErrorOut(error)));
   if (!reply) return std::nullopt;
   guint32 uid = 0;
   g_variant_get(reply.get(), "(u)", &uid);
@@ -147,7 +147,7 @@ bool Listener::connect() {
     std::fprintf(stderr, "%s: %s\n", service_name_.c_str(), failure.c_str());
     return false;
   }
-  ErrorSlot error;
+  GErrorOwner error;
   closed_handler_ = g_signal_connect(bus_.get(), "closed", G_CALLBACK(&Callbacks::bus_closed), this);
   peer_watch_ = g_dbus_connection_signal_subscribe(bus_.get(), kBusName, kBusInterface, "NameOwnerChanged", kBusPath,
                                                    nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &Callbacks::name_owner_changed,
@@ -155,10 +155,10 @@ bool Listener::connect() {
   static const GDBusSubtreeVTable subtree = {&Callbacks::enumerate, &Callbacks::introspect, &Callbacks::dispatch,
                                              {nullptr}};
   subtree_registration_ = g_dbus_connection_register_subtree(bus_.get(), object_path_.c_str(), &subtree,
-                                                             G_DBUS_SUBTREE_FLAGS_NONE, this, nullptr, error.out());
+                                                             G_DBUS_SUBTREE_FLAGS_NONE, this, nullptr, GErrorOut(error));
   if (subtree_registration_ == 0) {
     std::fprintf(stderr, "%s: cannot export %s: %s\n", service_name_.c_str(), object_path_.c_str(),
-                 error.message().c_str());
+                 error_message(error).c_str());
     disconnect();
     return false;
   }
@@ -166,16 +166,16 @@ bool Listener::connect() {
 }
 
 bool Listener::own_name() {
-  ErrorSlot error;
+  GErrorOwner error;
   GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), kBusName, kBusPath, kBusInterface, "RequestName",
                                                   g_variant_new("(su)", service_name_.c_str(), kRequestNameDoNotQueue),
                                                   G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-                                                  error.out()));
+                                                  GErrorOut(error)));
   guint32 result = 0;
   if (reply) g_variant_get(reply.get(), "(u)", &result);
   if (result != kRequestNamePrimaryOwner) {
     std::fprintf(stderr, "%s: the bus name is not free%s%s\n", service_name_.c_str(), error ? ": " : "",
-                 error.message().c_str());
+                 error_message(error).c_str());
     return false;
   }
   return true;

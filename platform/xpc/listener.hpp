@@ -6,8 +6,8 @@
 // default main context: make the listener and resume it on the same thread.
 #pragma once
 
+#include "platform/glib_owners.hpp"
 #include "platform/xpc/connection.hpp"
-#include "platform/xpc/glib_handles.hpp"
 
 #include <gio/gio.h>
 

@@ -1,6 +1,6 @@
 #include "platform/xpc/service_connection.hpp"
 
-#include "platform/xpc/glib_handles.hpp"
+#include "platform/glib_owners.hpp"
 #include "platform/xpc/session_bus.hpp"
 
 namespace sorvane::platform::xpc {
@@ -38,12 +38,12 @@ GVariantOwner ServiceConnection::call(const std::string &interface_name, const s
     if (arguments != nullptr) g_variant_unref(g_variant_ref_sink(arguments));
     return nullptr;
   }
-  ErrorSlot error;
+  GErrorOwner error;
   auto timeout = static_cast<gint>(call_timeout_.count() > 0 ? call_timeout_.count() : 1);
   GVariantOwner reply(g_dbus_connection_call_sync(bus_.get(), service_name_.c_str(), object_path_.c_str(),
                                                   interface_name.c_str(), method.c_str(), arguments, reply_type,
-                                                  G_DBUS_CALL_FLAGS_NONE, timeout, nullptr, error.out()));
-  if (!reply) fail(error.message());
+                                                  G_DBUS_CALL_FLAGS_NONE, timeout, nullptr, GErrorOut(error)));
+  if (!reply) fail(error_message(error));
   return reply;
 }
 

@@ -4,7 +4,7 @@
 // when it is not running.
 #pragma once
 
-#include "platform/xpc/glib_handles.hpp"
+#include "platform/glib_owners.hpp"
 
 #include <gio/gio.h>
 

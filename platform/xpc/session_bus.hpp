@@ -3,7 +3,7 @@
 // the same process stay apart, and closing it touches no one else.
 #pragma once
 
-#include "platform/xpc/glib_handles.hpp"
+#include "platform/glib_owners.hpp"
 
 #include <gio/gio.h>
 

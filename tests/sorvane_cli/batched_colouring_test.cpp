@@ -4,6 +4,7 @@
 // into the next (among them blocks of every shipped definition with nested
 // sections that end inside a nested section), one file at a time and many
 // files in one call.
+#include "tests/support/machine_documents.hpp"
 #include "tests/support/subprocess.hpp"
 #include "tests/support/temporary_folder.hpp"
 
@@ -11,8 +12,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using sorvane::testing::machine_documents;
 using sorvane::testing::ProcessOptions;
 using sorvane::testing::ProcessResult;
 using sorvane::testing::read_file;
@@ -28,27 +28,9 @@ using sorvane::testing::run_process;
 using sorvane::testing::TemporaryFolder;
 
 constexpr std::size_t kMachineDocuments = 120;
-constexpr std::uintmax_t kLargestDocument = 1u << 20;
 
 const fs::path kManyFences = fs::path(SORVANE_TEST_FIXTURES) / "many_fences.md";
 const fs::path kNestedSections = fs::path(SORVANE_TEST_FIXTURES) / "nested_sections.md";
-
-// Markdown documents of the installed packages, the same ones on every run of one machine.
-std::vector<fs::path> machine_documents() {
-  std::vector<fs::path> found;
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator("/usr/share/doc", fs::directory_options::skip_permission_denied, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    const fs::path &path = it->path();
-    const std::string extension = path.extension().string();
-    if ((extension == ".md" || extension == ".markdown") && it->is_regular_file(error) &&
-        it->file_size(error) <= kLargestDocument)
-      found.push_back(path);
-  }
-  std::sort(found.begin(), found.end());
-  if (found.size() > kMachineDocuments) found.resize(kMachineDocuments);
-  return found;
-}
 
 struct Rendering {
   ProcessResult result;
@@ -61,7 +43,7 @@ class BatchedColouring : public ::testing::Test {
     documents.push_back(folder.write("in/many_fences.md", read_file(kManyFences)));
     documents.push_back(folder.write("in/nested_sections.md", read_file(kNestedSections)));
     std::size_t n = 0;
-    for (const fs::path &document : machine_documents()) {
+    for (const fs::path &document : machine_documents(kMachineDocuments)) {
       documents.push_back(folder.write("in/" + std::to_string(++n) + "-" + document.filename().string(), read_file(document)));
     }
   }

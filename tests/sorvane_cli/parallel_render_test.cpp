@@ -3,6 +3,7 @@
 // their order and the exit code are those of the program on one core, which
 // renders one file after another: over the machine's READMEs, with failures
 // mixed in that go on with the call and failures that end it.
+#include "tests/support/machine_documents.hpp"
 #include "tests/support/subprocess.hpp"
 #include "tests/support/temporary_folder.hpp"
 
@@ -12,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using sorvane::testing::machine_documents;
 using sorvane::testing::ProcessOptions;
 using sorvane::testing::ProcessResult;
 using sorvane::testing::read_file;
@@ -28,28 +29,7 @@ using sorvane::testing::run_process;
 using sorvane::testing::TemporaryFolder;
 
 constexpr std::size_t kDocuments = 48;
-constexpr std::uintmax_t kLargestDocument = 1u << 20;
 constexpr const char *kWorkersLine = "worker processes.\n";
-
-// The READMEs of the installed packages first, then their other Markdown files.
-std::vector<fs::path> machine_documents() {
-  std::vector<fs::path> readmes, others;
-  std::error_code error;
-  for (const auto &package : fs::directory_iterator("/usr/share/doc", error)) {
-    for (const auto &entry : fs::directory_iterator(package.path(), error)) {
-      const std::string name = entry.path().filename().string();
-      if (entry.path().extension() != ".md" || !entry.is_regular_file(error) ||
-          entry.file_size(error) > kLargestDocument)
-        continue;
-      (name.starts_with("README") ? readmes : others).push_back(entry.path());
-    }
-  }
-  std::sort(readmes.begin(), readmes.end());
-  std::sort(others.begin(), others.end());
-  readmes.insert(readmes.end(), others.begin(), others.end());
-  if (readmes.size() > kDocuments) readmes.resize(kDocuments);
-  return readmes;
-}
 
 bool has_cores_to_share() {
   cpu_set_t set;
@@ -75,7 +55,7 @@ class ParallelRender : public ::testing::Test {
  protected:
   void SetUp() override {
     std::size_t n = 0;
-    for (const fs::path &document : machine_documents())
+    for (const fs::path &document : machine_documents(kDocuments))
       documents.push_back(folder.write("in/" + std::to_string(++n) + "-" + document.filename().string(),
                                        read_file(document)));
     folder.write("bad-utf8.md", "# Caf\xe9\n\n```c\nint x;\n```\n");

@@ -1,6 +1,6 @@
 # The language detector's data: converted at build time from Debian's
-# ruby-github-linguist package (needed only to build) into one file that is
-# installed beside libtintara, in lib/tintara/.
+# ruby-github-linguist package (needed only to build) by a tool of tools/
+# into one file that is installed beside libtintara, in lib/tintara/.
 file(GLOB _linguist_folders LIST_DIRECTORIES true
   /usr/lib/*/rubygems-integration/*/gems/github-linguist-*/lib/linguist
   /usr/share/rubygems-integration/all/gems/github-linguist-*/lib/linguist)
@@ -11,14 +11,6 @@ if(NOT LINGUIST_DATA_DIR OR NOT LINGUIST_LANGUAGES OR NOT HIGHLIGHT_LANGDEFS_DIR
   message(FATAL_ERROR "The detector's data needs the Debian packages ruby-github-linguist and highlight-common "
                       "(tools/bootstrap installs them).")
 endif()
-
-add_executable(tintara_detector_convert
-  ${CMAKE_CURRENT_LIST_DIR}/convert/convert.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/convert/yaml_tree.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/model_format.cpp)
-target_link_libraries(tintara_detector_convert PRIVATE sorvane_source_root sorvane_files nlohmann_json::nlohmann_json PkgConfig::YAML)
-# A build-time tool: it stays out of the application folder.
-set_target_properties(tintara_detector_convert PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 set(TINTARA_DETECTOR_DATA ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/tintara/detector.data)
 add_custom_command(

@@ -1,23 +1,24 @@
 #include "tintara/detector/mapped_file.hpp"
 
+#include "platform/file_descriptor.hpp"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace sorvane::tintara::detector {
 
 std::shared_ptr<const MappedFile> MappedFile::open(const std::string &path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return std::shared_ptr<const MappedFile>(new MappedFile(nullptr, 0));
+  platform::FileDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!descriptor) return std::shared_ptr<const MappedFile>(new MappedFile(nullptr, 0));
   struct stat info {};
   void *address = MAP_FAILED;
   std::size_t size = 0;
-  if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+  if (::fstat(descriptor.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
     size = static_cast<std::size_t>(info.st_size);
-    address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+    address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor.get(), 0);
   }
-  ::close(descriptor);
+  descriptor.reset();  // the mapping outlives it
   if (address == MAP_FAILED) return std::shared_ptr<const MappedFile>(new MappedFile(nullptr, 0));
   return std::shared_ptr<const MappedFile>(new MappedFile(address, size));
 }

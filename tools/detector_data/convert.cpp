@@ -6,17 +6,17 @@
 //
 // The own rules (same layout as heuristics.yml) follow the package's rules and
 // may use its named patterns, also as a rule's negative_named_pattern.
-#include "platform/files/atomic_write.hpp"
-#include "tintara/definition_names.hpp"
-#include "tintara/detector/convert/yaml_tree.hpp"
 #include "tintara/detector/model_format.hpp"
+#include "tools/support/ascii.hpp"
+#include "tools/support/definition_names.hpp"
+#include "tools/support/tool_files.hpp"
+#include "tools/support/tool_main.hpp"
+#include "tools/support/yaml_tree.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -28,18 +28,11 @@ namespace sorvane::tintara::detector::convert {
 namespace {
 
 using nlohmann::json;
+using tools::YamlNode;
 
-json read_json(const std::string &path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  return json::parse(in);
-}
+json read_json(const std::string &path) { return json::parse(tools::read_input_file(path)); }
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return text;
-}
+std::string lower(std::string text) { return tools::ascii_lower(std::move(text)); }
 
 std::string record(std::initializer_list<std::string> fields) {
   std::string line;
@@ -274,36 +267,29 @@ class TokenTables {
 int main(int argc, char **argv) {
   using namespace sorvane::tintara::detector;
   using namespace sorvane::tintara::detector::convert;
-  if (argc != 7) {
-    std::cerr << "usage: " << argv[0] << " languages.json heuristics.yml own-rules.yml samples.json langDefs-folder output\n";
-    return 2;
-  }
-  try {
-    const json languages = read_json(argv[1]);
-    const YamlNode heuristics = read_yaml_file(argv[2]);
-    const YamlNode own_rules = read_yaml_file(argv[3]);
-    const json samples = read_json(argv[4]);
-    const auto definitions = sorvane::tintara::definition_names(argv[5]);
-    const std::string output = argv[6];
-    std::map<std::string, std::string> named;
-    add_named_patterns(heuristics, named);
-    add_named_patterns(own_rules, named);
-    std::ostringstream records;
-    write_languages(records, languages, definitions);
-    write_heuristics(records, heuristics, named);
-    write_heuristics(records, own_rules, named);
-    write_priors(records, own_rules, languages);
-    write_signatures(records, own_rules, languages, named);
-    write_held_back(records, own_rules, languages);
-    write_extends(records, own_rules, languages);
-    write_sample_totals(records, samples);
-    std::ostringstream data;
-    TokenTables(samples).write(data, records.str());
-    std::string failure;
-    if (!sorvane::platform::write_file_atomically(output, data.str(), failure)) throw std::runtime_error("cannot write " + output + ": " + failure);
-  } catch (const std::exception &error) {
-    std::cerr << argv[0] << ": " << error.what() << '\n';
-    return 1;
-  }
-  return 0;
+  using sorvane::tools::read_yaml_file;
+  return sorvane::tools::run_tool(
+      argc, argv, 6, "languages.json heuristics.yml own-rules.yml samples.json langDefs-folder output",
+      [](const std::vector<const char *> &arguments) {
+        const json languages = read_json(arguments[0]);
+        const YamlNode heuristics = read_yaml_file(arguments[1]);
+        const YamlNode own_rules = read_yaml_file(arguments[2]);
+        const json samples = read_json(arguments[3]);
+        const auto definitions = sorvane::tools::definition_names(arguments[4]);
+        std::map<std::string, std::string> named;
+        add_named_patterns(heuristics, named);
+        add_named_patterns(own_rules, named);
+        std::ostringstream records;
+        write_languages(records, languages, definitions);
+        write_heuristics(records, heuristics, named);
+        write_heuristics(records, own_rules, named);
+        write_priors(records, own_rules, languages);
+        write_signatures(records, own_rules, languages, named);
+        write_held_back(records, own_rules, languages);
+        write_extends(records, own_rules, languages);
+        write_sample_totals(records, samples);
+        std::ostringstream data;
+        TokenTables(samples).write(data, records.str());
+        sorvane::tools::write_output_file(arguments[5], data.str());
+      });
 }

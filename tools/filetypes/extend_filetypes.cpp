@@ -9,20 +9,21 @@
 // definitions already covers gets its names (name, aliases and the
 // extensions only it has) mapped to that definition. A name that Debian's mapping, the alias table
 // or a definition of its own already decides is never claimed.
-#include "platform/files/atomic_write.hpp"
-#include "tintara/definition_names.hpp"
 #include "tintara/language_aliases.hpp"
 #include "tintara/lua_owner.hpp"
+#include "tools/support/ascii.hpp"
+#include "tools/support/definition_names.hpp"
+#include "tools/support/tool_files.hpp"
+#include "tools/support/tool_main.hpp"
+#include "tools/support/yaml_tree.hpp"
 
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -40,19 +41,7 @@ const std::pair<const char *, const char *> kOwnNames[] = {
     {"toml", "ini"},   {"jsonc", "json"},       {"tsx", "ts"},
 };
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return text;
-}
-
-std::string read_file(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using sorvane::tools::ascii_lower;
 
 // Extension -> definition, as Debian's mapping lists them (the first wins).
 std::map<std::string, std::string> debian_extensions(const std::string &path) {
@@ -88,15 +77,14 @@ std::optional<std::string> alias_of(const std::string &name) {
   return std::nullopt;
 }
 
-std::string extension_name(const json &extension) { return lower(extension.get<std::string>().substr(1)); }
+std::string extension_name(const json &extension) { return ascii_lower(extension.get<std::string>().substr(1)); }
 
-// The popular languages of the language data: one "- Name" line each.
+// The popular languages of the language data: a list of names.
 std::set<std::string> popular_languages(const std::string &path) {
+  const sorvane::tools::YamlNode list = sorvane::tools::read_yaml_file(path);
+  if (list.kind != sorvane::tools::YamlNode::Kind::sequence) throw std::runtime_error(path + " is not a list");
   std::set<std::string> names;
-  std::istringstream lines(read_file(path));
-  for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("- ")) names.insert(line.substr(2));
-  }
+  for (const auto &item : list.items) names.insert(item.text);
   return names;
 }
 
@@ -115,8 +103,8 @@ class FenceNames {
   void add_language(const std::string &name, const json &language) {
     const std::string definition = definition_of(name, language);
     if (definition.empty()) return;
-    std::vector<std::string> names{lower(name)};
-    for (const auto &alias : language.value("aliases", json::array())) names.push_back(lower(alias.get<std::string>()));
+    std::vector<std::string> names{ascii_lower(name)};
+    for (const auto &alias : language.value("aliases", json::array())) names.push_back(ascii_lower(alias.get<std::string>()));
     for (auto spelling : std::vector<std::string>(names)) {
       std::replace(spelling.begin(), spelling.end(), ' ', '-');
       names.push_back(spelling);
@@ -218,28 +206,19 @@ void write_additions(std::ostream &out, const std::map<std::string, std::set<std
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 6) {
-    std::cerr << "usage: " << argv[0] << " filetypes.conf languages.json popular.yml langDefs-folder output\n";
-    return 2;
-  }
-  try {
-    const std::string debian_text = read_file(argv[1]);
-    const json languages = json::parse(read_file(argv[2]));
-    FenceNames names(debian_extensions(argv[1]), sorvane::tintara::definition_names(argv[4]), languages,
-                     popular_languages(argv[3]));
-    for (const auto &[name, language] : languages.items()) names.add_language(name, language);
-    for (const auto &[name, definition] : kOwnNames) names.add_own(name, definition);
+  return sorvane::tools::run_tool(
+      argc, argv, 5, "filetypes.conf languages.json popular.yml langDefs-folder output",
+      [](const std::vector<const char *> &arguments) {
+        const std::string debian_text = sorvane::tools::read_input_file(arguments[0]);
+        const json languages = json::parse(sorvane::tools::read_input_file(arguments[1]));
+        FenceNames names(debian_extensions(arguments[0]), sorvane::tools::definition_names(arguments[3]), languages,
+                         popular_languages(arguments[2]));
+        for (const auto &[name, language] : languages.items()) names.add_language(name, language);
+        for (const auto &[name, definition] : kOwnNames) names.add_own(name, definition);
 
-    std::ostringstream mapping;
-    mapping << debian_text;
-    write_additions(mapping, names.by_definition());
-    // Written aside and renamed, so that a link left at the output's place
-    // is replaced rather than written through.
-    std::string failure;
-    if (!sorvane::platform::write_file_atomically(argv[5], mapping.str(), failure)) throw std::runtime_error(std::string("cannot write ") + argv[5] + ": " + failure);
-  } catch (const std::exception &error) {
-    std::cerr << argv[0] << ": " << error.what() << '\n';
-    return 1;
-  }
-  return 0;
+        std::ostringstream mapping;
+        mapping << debian_text;
+        write_additions(mapping, names.by_definition());
+        sorvane::tools::write_output_file(arguments[4], mapping.str());
+      });
 }

@@ -1,19 +1,15 @@
-#include "tintara/detector/convert/yaml_tree.hpp"
+#include "tools/support/yaml_tree.hpp"
 
-#include "platform/c_owner.hpp"
 #include "platform/yaml_owners.hpp"
+#include "tools/support/tool_files.hpp"
 
-#include <cstdio>
 #include <stdexcept>
 
-namespace sorvane::tintara::detector::convert {
+namespace sorvane::tools {
 namespace {
 
 using Parser = sorvane::platform::YamlParserOwner;
 using Event = sorvane::platform::YamlEventOwner;
-
-// The standard library's functions may not be named as template arguments.
-void close_file(std::FILE *file) { std::fclose(file); }
 
 yaml_event_type_t next_event(Parser &parser, Event &event) {
   if (!event.adopt(yaml_parser_parse(parser.get(), event.get()))) {
@@ -66,11 +62,10 @@ const YamlNode *YamlNode::find(const std::string &key) const {
 }
 
 YamlNode read_yaml_file(const std::string &path) {
-  const sorvane::platform::COwner<std::FILE, close_file> file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw std::runtime_error("cannot open " + path);
+  const std::string text = read_input_file(path);
   Parser parser;
   if (!parser.adopt(yaml_parser_initialize(parser.get()))) throw std::runtime_error("YAML: out of memory");
-  yaml_parser_set_input_file(parser.get(), file.get());
+  yaml_parser_set_input_string(parser.get(), reinterpret_cast<const unsigned char *>(text.data()), text.size());
   for (;;) {
     Event event;
     const auto type = next_event(parser, event);
@@ -81,4 +76,4 @@ YamlNode read_yaml_file(const std::string &path) {
   return {};
 }
 
-}  // namespace sorvane::tintara::detector::convert
+}  // namespace sorvane::tools

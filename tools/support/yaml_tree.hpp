@@ -1,5 +1,6 @@
-// A small node tree over libyaml's event parser, enough for the content rules
-// file: scalars, sequences and mappings (anchors and tags are not used there).
+// A small node tree over libyaml's event parser, enough for the language
+// data's files: scalars, sequences and mappings (anchors and tags are not
+// used there).
 #pragma once
 
 #include <map>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sorvane::tintara::detector::convert {
+namespace sorvane::tools {
 
 struct YamlEntry;
 
@@ -27,7 +28,8 @@ struct YamlEntry {
   YamlNode second;
 };
 
-// Throws std::runtime_error with libyaml's reason on a broken file.
+// Throws std::runtime_error with the reason when the file cannot be read or
+// libyaml finds it broken.
 YamlNode read_yaml_file(const std::string &path);
 
-}  // namespace sorvane::tintara::detector::convert
+}  // namespace sorvane::tools
