@@ -8,6 +8,7 @@
 #include "extensions/html_renderer.h"
 #include "platform/heap_text.hpp"
 #include "rendering/extension_attach.hpp"
+#include "rendering/render_arena.hpp"
 
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm.h>
@@ -23,15 +24,17 @@ using sorvane::rendering::test::PipelineTest;
 
 namespace {
 
-// The render's parse and page with the option bits given.
+// The render's parse and page with the option bits given, in the render's own
+// memory: with the plain allocator the library reads freed memory on `[\^x]`.
 std::string page_with(Settings &settings, const std::string &markdown, int options) {
-  extensions::CmarkParserOwner parser(cmark_parser_new(options));
+  const RenderArena arena;
+  extensions::CmarkParserOwner parser(cmark_parser_new_with_mem(options, arena.mem()));
   attach_leading_extensions(parser.get(), settings);
   attach_trailing_extensions(parser.get(), settings, Appearance::light, "/tmp");
   cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
-  extensions::CmarkNodeOwner document(cmark_parser_finish(parser.get()));
+  cmark_node *document = cmark_parser_finish(parser.get());  // the arena's
   cmark_llist *attached = cmark_parser_get_syntax_extensions(parser.get());
-  platform::HeapText html(sorvane_render_html(document.get(), options, attached));
+  platform::HeapText html(sorvane_render_html_with_mem(document, options, attached, cmark_get_default_mem_allocator()));
   return html ? html.get() : "";
 }
 
