@@ -134,6 +134,12 @@ static int prepare_fragments(void) {
   return 1;
 }
 
+/* Without memory nothing is coloured ahead: the caller is told to go the usual way. */
+static int prepare_fragments_for_theme(void) {
+  const HFragment fragments[] = {{"int x = 1;", "c"}, {"x = 1", "python"}};
+  return highlight_prepare_fragments_for_theme(fragments, 2, "fixture-light", "", "") == 0;
+}
+
 static int set_font(void) {
   highlight_set_current_font(kLongText, kLongText);
   return 1;
@@ -163,6 +169,7 @@ static const struct {
     {"highlight_format_string", format_string},
     {"highlight_kept_fragment", kept_fragment},
     {"highlight_prepare_fragments", prepare_fragments},
+    {"highlight_prepare_fragments_for_theme", prepare_fragments_for_theme},
     {"highlight_format_style2", format_style2},
     {"highlight_format_style", format_style},
     {"highlight_set_current_theme", set_current_theme},
