@@ -211,12 +211,18 @@ std::size_t run_size(RunKind kind, std::size_t fragments, double share) {
 
 double job_cost(const Job &job) { return group_cost(job.kind, job.files.size()); }
 
+// Runs are cut to about half a worker's share: taken costliest first, the
+// pieces then even out what the costs per fragment misjudge (a definition's
+// load varies with its size, a shared run's fragments with their length),
+// for an extra start per piece on a core that would otherwise wait.
+constexpr double kRunsPerWorker = 2;
+
 std::vector<Job> plan_jobs(const std::map<std::string, Group> &groups, std::size_t workers) {
   const bool user_mapping = user_mapping_present();
   double total = 0;
   for (const auto &entry : groups)
     total += group_cost(run_kind(*entry.second.definition, user_mapping), entry.second.codes.size());
-  const double share = std::max(1.0, total / static_cast<double>(workers));
+  const double share = std::max(1.0, total / (static_cast<double>(workers) * kRunsPerWorker));
   std::vector<Job> jobs;
   std::size_t number = 0;
   for (const auto &entry : groups) {
