@@ -194,8 +194,8 @@ double group_cost(RunKind kind, std::size_t fragments) {
   return cost.start + cost.fragment * static_cast<double>(fragments);
 }
 
-// The fragments of each run of a group: a group whose cost is above each
-// worker's share of the whole is split into runs of about that share, but no
+// The fragments of each run of a group: a group whose cost is above a run's
+// share of the whole is split into runs of about that share, but no
 // run carries fewer fragments than its start is worth (4 for fresh runs, 3
 // for nested ones, 20 for shared ones), as a run already going colours them
 // for less than a new one costs.
